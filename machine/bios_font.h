@@ -1,0 +1,12 @@
+// The character generator's two fonts of code page 437, made from Debian's console fonts when
+// the project is built: 8x14 for the EGA graphics modes, 8x16 for the VGA text mode.
+#pragma once
+
+#include <cstdint>
+
+namespace machine {
+
+extern const std::uint8_t kFont8x14[256][14];  // bit 7 of each byte is the leftmost pixel
+extern const std::uint8_t kFont8x16[256][16];
+
+}  // namespace machine

@@ -1,0 +1,69 @@
+// A program's hold on the shared machine: its state, the passing of machine time, and the front
+// end (window or headless) that shows the screen and brings the keys.
+#pragma once
+
+#include <cstdint>
+#include <limits>
+
+#include "machine/machine_state.h"
+
+namespace machine {
+
+inline constexpr std::uint64_t kForever = std::numeric_limits<std::uint64_t>::max();
+
+// Thrown out of any wait when the session is over (window closed, script quit, or a wait for a
+// key that nothing will ever press); the program's entry point catches it and exits.
+struct SessionEnded {
+    int exitStatus = 0;
+};
+
+enum class WakeOn { deadline, deadlineOrKey, emptyPoll };
+
+// What a front end gives the machine. Called with the machine lock held; a front end that serves
+// the screen from another thread releases it while time passes.
+class FrontEnd {
+public:
+    virtual ~FrontEnd() = default;
+    // Machine time runs until the deadline or, with deadlineOrKey, until a key is typed.
+    // emptyPoll: a program found the keyboard empty; about a millisecond passes.
+    virtual void letTimePass(MachineState& pc, std::uint64_t deadlineClocks, WakeOn wake) = 0;
+    // The speaker's ports changed, or the bell was rung, at the current machine time.
+    virtual void speakerChanged(MachineState& pc) = 0;
+};
+
+class Machine {
+public:
+    Machine(MachineState& pc, FrontEnd& frontEnd) : pc_(pc), frontEnd_(frontEnd) {}
+
+    MachineState& pc() { return pc_; }
+    const MachineState& pc() const { return pc_; }
+
+    std::uint64_t nowClocks() const { return pc_.session.nowClocks; }
+    // BIOS clock ticks since the session began: the k-th at k / 18.2 s.
+    std::uint64_t biosTicks() const;
+
+    // Time passes until the deadline; keys typed meanwhile queue up.
+    void waitUntil(std::uint64_t deadlineClocks);
+    // Until the deadline or a key typed during the wait; true when a key ended it. Keys already
+    // queued do not end it, and the key that does stays queued.
+    bool waitForKeyUntil(std::uint64_t deadlineClocks);
+    // A program that reads the keyboard without waiting found it empty.
+    void idleAfterEmptyPoll();
+
+    // Drawing of any kind: lets the front end tell a busy loop from one waiting for nothing.
+    void noteDisplayWrite() { ++pc_.session.displayWrites; }
+
+    // Ports 42h, 43h and 61h.
+    void speakerPortWrite(std::uint16_t port, std::uint8_t value);
+    std::uint8_t speakerPortRead(std::uint16_t port) const;
+    // A short bell; the program goes on at once.
+    void ringBell();
+
+private:
+    void throwIfEnded() const;
+
+    MachineState& pc_;
+    FrontEnd& frontEnd_;
+};
+
+}  // namespace machine
