@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 
+
 #include "machine/machine_state.h"
 
 namespace machine {
@@ -29,6 +30,9 @@ public:
     virtual void letTimePass(MachineState& pc, std::uint64_t deadlineClocks, WakeOn wake) = 0;
     // The speaker's ports changed, or the bell was rung, at the current machine time.
     virtual void speakerChanged(MachineState& pc) = 0;
+    // A child program joined this machine; the caller waits here until it has ended (the child
+    // runs the machine meanwhile). Returns the child's wait status.
+    virtual int waitForChild(MachineState& pc, int processId) = 0;
 };
 
 class Machine {
@@ -58,6 +62,8 @@ public:
     std::uint8_t speakerPortRead(std::uint16_t port) const;
     // A short bell; the program goes on at once.
     void ringBell();
+
+    int waitForChild(int processId);
 
 private:
     void throwIfEnded() const;
