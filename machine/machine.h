@@ -57,7 +57,7 @@ public:
     // Drawing of any kind: lets the front end tell a busy loop from one waiting for nothing.
     void noteDisplayWrite() { ++pc_.session.displayWrites; }
 
-    // Ports 42h, 43h and 61h.
+    // Ports 40h, 42h, 43h and 61h.
     void speakerPortWrite(std::uint16_t port, std::uint8_t value);
     std::uint8_t speakerPortRead(std::uint16_t port) const;
     // A short bell; the program goes on at once.

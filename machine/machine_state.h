@@ -40,6 +40,7 @@ struct VgaState {
     std::uint8_t attribute[21] = {};     // 0-15 palette (6 bits), 10h mode control, 11h overscan, 12h plane enable, 13h panning, 14h colour select
 
     std::uint8_t miscOutput = 0;
+    bool inputStatusToggle = false;  // port 3DAh shows retrace on every other read
 
     std::uint8_t dacReadIndex = 0;
     std::uint8_t dacWriteIndex = 0;
@@ -78,8 +79,12 @@ struct KeyboardState {
 struct TimerState {
     std::uint32_t channel0Divisor = 65536;
     std::uint32_t channel2Divisor = 65536;
+    std::uint8_t channel0Control = 0;
     std::uint8_t channel2Control = 0;
+    bool channel0LowByteNext = true;
     bool channel2LowByteNext = true;
+    std::uint8_t channel0LowByte = 0;  // held until the high byte completes the divisor
+    std::uint8_t channel2LowByte = 0;
     std::uint8_t port61 = 0;
     std::uint64_t bellEndsAtClocks = 0;  // a beep sounds until then, without stopping the program
 };

@@ -1,0 +1,104 @@
+#include "machine/music_engine.h"
+
+namespace machine {
+
+namespace {
+
+class QueueLock {
+public:
+    explicit QueueLock(MusicState& music) : music_(music) {
+        while (music_.busy.test_and_set(std::memory_order_acquire)) {
+        }
+    }
+    ~QueueLock() { music_.busy.clear(std::memory_order_release); }
+    QueueLock(const QueueLock&) = delete;
+    QueueLock& operator=(const QueueLock&) = delete;
+
+private:
+    MusicState& music_;
+};
+
+void setChannel2(TimerState& timer, std::uint16_t divisor) {
+    timer.channel2Divisor = divisor == 0 ? 65536 : divisor;
+}
+
+}  // namespace
+
+bool queueNoteEntry(MusicState& music, NoteEntry entry) {
+    QueueLock lock(music);
+    if (music.bytesHeld > kNoteQueueFullAbove) return false;
+    const std::uint8_t bytes[kNoteEntryBytes] = {
+        static_cast<std::uint8_t>(entry.kind),
+        static_cast<std::uint8_t>(entry.lengthTicks & 0xFF), static_cast<std::uint8_t>(entry.lengthTicks >> 8),
+        static_cast<std::uint8_t>(entry.divisor & 0xFF), static_cast<std::uint8_t>(entry.divisor >> 8),
+    };
+    int at = (music.head + music.bytesHeld) % kNoteQueueBytes;
+    for (std::uint8_t byte : bytes) {
+        music.queue[at] = byte;
+        at = (at + 1) % kNoteQueueBytes;
+    }
+    music.bytesHeld = static_cast<std::uint16_t>(music.bytesHeld + kNoteEntryBytes);
+    if (entry.kind == EntryKind::note) ++music.noteEntriesWaiting;
+    return true;
+}
+
+bool musicEngineRunning(const MusicState& music) { return music.running; }
+
+std::uint64_t nextMusicTickClocks(const MachineState& pc) {
+    const std::uint64_t since = pc.session.nowClocks - pc.music.startedAtClocks;
+    return pc.music.startedAtClocks + (since / kMusicTimerDivisor + 1) * kMusicTimerDivisor;
+}
+
+void startMusicEngine(MachineState& pc) {
+    {
+        QueueLock lock(pc.music);
+        if (pc.music.running) return;
+        pc.music.running = true;
+        pc.music.ticksLeft = 1;  // the first tick takes the first entry
+        pc.music.startedAtClocks = pc.session.nowClocks;
+    }
+    pc.timer.channel0Divisor = kMusicTimerDivisor;
+    pc.timer.channel2Control = 0xB6;
+    pc.timer.port61 |= 0x03;
+}
+
+void stopMusicEngine(MachineState& pc) {
+    {
+        QueueLock lock(pc.music);
+        pc.music.head = 0;
+        pc.music.bytesHeld = 0;
+        pc.music.ticksLeft = 0;
+        pc.music.noteEntriesWaiting = 0;
+        pc.music.running = false;
+    }
+    pc.timer.port61 &= static_cast<std::uint8_t>(~0x03);
+    pc.timer.channel0Divisor = 65536;
+}
+
+void musicEngineTick(MachineState& pc) {
+    MusicState& music = pc.music;
+    bool queueEmpty = false;
+    {
+        QueueLock lock(music);
+        if (!music.running) return;
+        if (music.ticksLeft > 0) --music.ticksLeft;
+        if (music.ticksLeft > 0) return;
+        if (music.bytesHeld == 0) {
+            queueEmpty = true;
+        } else {
+            std::uint8_t bytes[kNoteEntryBytes];
+            for (std::uint8_t& byte : bytes) {
+                byte = music.queue[music.head];
+                music.head = static_cast<std::uint16_t>((music.head + 1) % kNoteQueueBytes);
+            }
+            music.bytesHeld = static_cast<std::uint16_t>(music.bytesHeld - kNoteEntryBytes);
+            music.ticksLeft = static_cast<std::uint32_t>(bytes[1] | bytes[2] << 8);
+            setChannel2(pc.timer, static_cast<std::uint16_t>(bytes[3] | bytes[4] << 8));
+            if (bytes[0] == static_cast<std::uint8_t>(EntryKind::note) && music.noteEntriesWaiting > 0)
+                --music.noteEntriesWaiting;
+        }
+    }
+    if (queueEmpty) stopMusicEngine(pc);
+}
+
+}  // namespace machine
