@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "machine/music_state.h"
+
 namespace machine {
 
 // Machine time is counted in clocks of the PC's interval timer: everything the timer and the
@@ -106,6 +108,7 @@ struct MachineState {
     BiosState bios;
     KeyboardState keyboard;
     TimerState timer;
+    MusicState music;
     SessionState session;
 };
 
