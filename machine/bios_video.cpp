@@ -56,8 +56,6 @@ constexpr ModeRegisters kModes[] = {
      {0x41, 0x00, 0x0F, 0x00, 0x00}, DacTable::vga256},
 };
 
-constexpr std::uint16_t kAttributePort = 0x3C0;
-constexpr std::uint16_t kInputStatusPort = 0x3DA;
 constexpr std::uint8_t kPaletteToDisplay = 0x20;
 
 void loadRegisters(VgaState& vga, const ModeRegisters& mode) {

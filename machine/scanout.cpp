@@ -5,14 +5,12 @@
 #include <array>
 
 #include "machine/bios_font.h"
+#include "machine/vga.h"
 
 namespace machine {
 
 namespace {
 
-constexpr int kAttributeModeControl = 0x10;
-constexpr int kAttributePlaneEnable = 0x12;
-constexpr int kAttributeColourSelect = 0x14;
 constexpr int kTextCellLines = 16;  // the font the text mode's character generator holds
 
 struct Geometry {
@@ -30,7 +28,7 @@ Geometry geometryOf(const VgaState& vga) {
     Geometry g;
     const std::uint8_t modeControl = vga.attribute[kAttributeModeControl];
     g.text = !(modeControl & 0x01);
-    g.colour256 = !g.text && ((vga.graphics[5] & 0x40) || (modeControl & 0x40));
+    g.colour256 = !g.text && ((vga.graphics[kGraphicsMode] & 0x40) || (modeControl & 0x40));
     const int characterClocks = vga.crtc[0x01] + 1;
     const int overflow = vga.crtc[0x07];
     const int scanLines = (vga.crtc[0x12] | ((overflow >> 1) & 1) << 8 | ((overflow >> 6) & 1) << 9) + 1;
@@ -38,7 +36,7 @@ Geometry geometryOf(const VgaState& vga) {
     const int doubleScan = (vga.crtc[0x09] & 0x80) ? 2 : 1;
 
     if (g.text) {
-        g.cellWidth = (vga.sequencer[1] & 0x01) ? 8 : 9;
+        g.cellWidth = (vga.sequencer[kSequencerClocking] & 0x01) ? 8 : 9;
         g.cellHeight = linesPerRow;
         g.width = characterClocks * g.cellWidth;
         g.height = scanLines / doubleScan;

@@ -6,18 +6,7 @@ namespace machine {
 
 namespace {
 
-constexpr int kSequencerMapMask = 2;
-constexpr int kSequencerMemoryMode = 4;
 constexpr std::uint8_t kChain4Bit = 0x08;
-
-constexpr int kGraphicsSetReset = 0;
-constexpr int kGraphicsEnableSetReset = 1;
-constexpr int kGraphicsColourCompare = 2;
-constexpr int kGraphicsRotate = 3;
-constexpr int kGraphicsReadMap = 4;
-constexpr int kGraphicsMode = 5;
-constexpr int kGraphicsColourDontCare = 7;
-constexpr int kGraphicsBitMask = 8;
 
 enum class LogicalOperation { replace, bitAnd, bitOr, bitXor };
 

@@ -8,23 +8,6 @@ namespace machine {
 
 namespace {
 
-constexpr std::uint16_t kAttributePort = 0x3C0;
-constexpr std::uint16_t kAttributeReadPort = 0x3C1;
-constexpr std::uint16_t kMiscOutputWritePort = 0x3C2;
-constexpr std::uint16_t kSequencerIndexPort = 0x3C4;
-constexpr std::uint16_t kSequencerDataPort = 0x3C5;
-constexpr std::uint16_t kPixelMaskPort = 0x3C6;
-constexpr std::uint16_t kDacReadIndexPort = 0x3C7;
-constexpr std::uint16_t kDacWriteIndexPort = 0x3C8;
-constexpr std::uint16_t kDacDataPort = 0x3C9;
-constexpr std::uint16_t kMiscOutputReadPort = 0x3CC;
-constexpr std::uint16_t kGraphicsIndexPort = 0x3CE;
-constexpr std::uint16_t kGraphicsDataPort = 0x3CF;
-constexpr std::uint16_t kCrtcIndexPort = 0x3D4;
-constexpr std::uint16_t kCrtcDataPort = 0x3D5;
-constexpr std::uint16_t kInputStatusPort = 0x3DA;
-
-constexpr std::uint8_t kCrtcVerticalRetraceEnd = 0x11;
 constexpr std::uint8_t kCrtcOverflow = 0x07;
 constexpr std::uint8_t kCrtcProtectBit = 0x80;
 constexpr std::uint8_t kLineCompareBit8 = 0x10;  // stays writable in the overflow register under protection
@@ -82,6 +65,11 @@ std::uint8_t dacDataRead(VgaState& vga) {
 }
 
 }  // namespace
+
+void portWriteIndexed(VgaState& vga, std::uint16_t indexPort, std::uint8_t index, std::uint8_t value) {
+    portWrite(vga, indexPort, index);
+    portWrite(vga, static_cast<std::uint16_t>(indexPort + 1), value);
+}
 
 void portWrite(VgaState& vga, std::uint16_t port, std::uint8_t value) {
     switch (port) {

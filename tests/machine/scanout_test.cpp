@@ -25,29 +25,19 @@ Rgb pixelAt(const Frame& frame, int x, int y) {
     return {static_cast<int>(p & 0xFF), static_cast<int>((p >> 8) & 0xFF), static_cast<int>((p >> 16) & 0xFF)};
 }
 
-void setSequencer(VgaState& vga, std::uint8_t index, std::uint8_t value) {
-    portWrite(vga, 0x3C4, index);
-    portWrite(vga, 0x3C5, value);
-}
-
-void setCrtc(VgaState& vga, std::uint8_t index, std::uint8_t value) {
-    portWrite(vga, 0x3D4, index);
-    portWrite(vga, 0x3D5, value);
-}
-
 // The viewer's own switch from mode 13h to unchained 360x480, register by register.
 void switchTo360x480(MachineState& pc) {
     ASSERT_TRUE(biosSetMode(pc, 0x12));
     ASSERT_TRUE(biosSetMode(pc, 0x13));
-    setSequencer(pc.vga, 4, 0x06);
-    setSequencer(pc.vga, 0, 0x01);
+    portWriteIndexed(pc.vga, kSequencerIndexPort, 4, 0x06);
+    portWriteIndexed(pc.vga, kSequencerIndexPort, 0, 0x01);
     portWrite(pc.vga, 0x3C2, 0xE7);
-    setSequencer(pc.vga, 0, 0x03);
-    setCrtc(pc.vga, 0x11, pc.vga.crtc[0x11] & 0x7F);
+    portWriteIndexed(pc.vga, kSequencerIndexPort, 0, 0x03);
+    portWriteIndexed(pc.vga, kCrtcIndexPort, 0x11, pc.vga.crtc[0x11] & 0x7F);
     const std::uint8_t crtc[][2] = {{0x00, 0x6B}, {0x01, 0x59}, {0x02, 0x5A}, {0x03, 0x8E}, {0x04, 0x5E}, {0x05, 0x8A},
                                     {0x06, 0x0D}, {0x07, 0x3E}, {0x09, 0x40}, {0x10, 0xEA}, {0x11, 0xAC}, {0x12, 0xDF},
                                     {0x13, 0x2D}, {0x14, 0x00}, {0x15, 0xE7}, {0x16, 0x06}, {0x17, 0xE3}};
-    for (const auto& r : crtc) setCrtc(pc.vga, r[0], r[1]);
+    for (const auto& r : crtc) portWriteIndexed(pc.vga, kCrtcIndexPort, r[0], r[1]);
 }
 
 class ScanOutTest : public ::testing::Test {
@@ -61,10 +51,10 @@ protected:
     // In a 16-colour mode: colour k in the eight pixels of byte k of the first row.
     void paintColourBars() {
         for (std::uint8_t k = 0; k < 16; ++k) {
-            setSequencer(pc->vga, 2, k);
+            portWriteIndexed(pc->vga, kSequencerIndexPort, 2, k);
             videoWrite(pc->vga, k, 0xFF);
         }
-        setSequencer(pc->vga, 2, 0x0F);
+        portWriteIndexed(pc->vga, kSequencerIndexPort, 2, 0x0F);
     }
     std::unique_ptr<MachineState> pc = std::make_unique<MachineState>();
 };
@@ -137,13 +127,13 @@ TEST_F(ScanOutTest, PaletteRegisterAndPlaneEnableChangeTheColourShown) {
 
 TEST_F(ScanOutTest, StartAddressAndOffsetPlaceTheRows) {
     setMode(0x10);
-    setSequencer(pc->vga, 2, 0x0F);
+    portWriteIndexed(pc->vga, kSequencerIndexPort, 2, 0x0F);
     videoWrite(pc->vga, 80, 0x80);  // first pixel of row 1, colour 15
     Frame frame = scan();
     EXPECT_EQ(pixelAt(frame, 0, 1), (Rgb{255, 255, 255}));
 
-    setCrtc(pc->vga, 0x0C, 0x00);
-    setCrtc(pc->vga, 0x0D, 80);  // the display starts one row later
+    portWriteIndexed(pc->vga, kCrtcIndexPort, 0x0C, 0x00);
+    portWriteIndexed(pc->vga, kCrtcIndexPort, 0x0D, 80);  // the display starts one row later
     frame = scan();
     EXPECT_EQ(pixelAt(frame, 0, 0), (Rgb{255, 255, 255}));
     EXPECT_EQ(pixelAt(frame, 0, 1), (Rgb{0, 0, 0}));
@@ -178,7 +168,7 @@ TEST_F(ScanOutTest, UnchainedRegisterSetGives360x480WithNinetyBytesARow) {
     for (std::uint8_t c : {63, 32, 0}) portWrite(pc->vga, 0x3C9, c);
 
     const int x = 359, y = 479;
-    setSequencer(pc->vga, 2, static_cast<std::uint8_t>(1 << (x % 4)));
+    portWriteIndexed(pc->vga, kSequencerIndexPort, 2, static_cast<std::uint8_t>(1 << (x % 4)));
     videoWrite(pc->vga, static_cast<std::uint32_t>(y * 90 + x / 4), 200);
 
     const Frame frame = scan();

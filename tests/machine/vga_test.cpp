@@ -9,21 +9,6 @@
 namespace machine {
 namespace {
 
-void setSequencer(VgaState& vga, std::uint8_t index, std::uint8_t value) {
-    portWrite(vga, 0x3C4, index);
-    portWrite(vga, 0x3C5, value);
-}
-
-void setGraphics(VgaState& vga, std::uint8_t index, std::uint8_t value) {
-    portWrite(vga, 0x3CE, index);
-    portWrite(vga, 0x3CF, value);
-}
-
-void setCrtc(VgaState& vga, std::uint8_t index, std::uint8_t value) {
-    portWrite(vga, 0x3D4, index);
-    portWrite(vga, 0x3D5, value);
-}
-
 class VgaTest : public ::testing::Test {
 protected:
     void setMode(std::uint8_t biosMode) { ASSERT_TRUE(biosSetMode(*pc, biosMode)); }
@@ -58,8 +43,8 @@ TEST_F(VgaTest, WriteModeZeroTakesUnmaskedBitsFromTheLatches) {
         }
         videoRead(vga, 100);
         for (int p = 0; p < 4; ++p) vga.planes[p][200] = 0xFF;
-        setSequencer(vga, 2, c.mapMask);
-        setGraphics(vga, 8, c.bitMask);
+        portWriteIndexed(vga, kSequencerIndexPort, 2, c.mapMask);
+        portWriteIndexed(vga, kGraphicsIndexPort, 8, c.bitMask);
         videoWrite(vga, 200, c.value);
         for (int p = 0; p < 4; ++p) EXPECT_EQ(vga.planes[p][200], c.expected[p]) << "plane " << p;
     }
@@ -69,7 +54,7 @@ TEST_F(VgaTest, ReadLoadsAllFourLatchesAndReturnsTheReadMapPlane) {
     setMode(0x12);
     for (int p = 0; p < 4; ++p) vga.planes[p][7] = static_cast<std::uint8_t>(0x10 * (p + 1));
     for (std::uint8_t plane = 0; plane < 4; ++plane) {
-        setGraphics(vga, 4, plane);
+        portWriteIndexed(vga, kGraphicsIndexPort, 4, plane);
         EXPECT_EQ(videoRead(vga, 7), 0x10 * (plane + 1));
     }
     EXPECT_EQ(vga.latches[0], 0x10);
@@ -91,12 +76,12 @@ TEST_F(VgaTest, ChainedAndUnchainedViewsShareTheSameBytes) {
     }
 
     setMode(0x13);
-    setSequencer(vga, 4, 0x06);  // chain-4 off
+    portWriteIndexed(vga, kSequencerIndexPort, 4, 0x06);  // chain-4 off
     for (const Pixel& p : pixels) {
-        setSequencer(vga, 2, static_cast<std::uint8_t>(1 << (p.x & 3)));
+        portWriteIndexed(vga, kSequencerIndexPort, 2, static_cast<std::uint8_t>(1 << (p.x & 3)));
         videoWrite(vga, static_cast<std::uint32_t>(p.y * 80 + p.x / 4), p.colour);
     }
-    setSequencer(vga, 4, 0x0E);  // and back on: the chained reads see the unchained writes
+    portWriteIndexed(vga, kSequencerIndexPort, 4, 0x0E);  // and back on: the chained reads see the unchained writes
     for (const Pixel& p : pixels) {
         EXPECT_EQ(videoRead(vga, static_cast<std::uint32_t>(p.y * 320 + p.x)), p.colour) << p.x << "," << p.y;
     }
@@ -104,7 +89,7 @@ TEST_F(VgaTest, ChainedAndUnchainedViewsShareTheSameBytes) {
 
 TEST_F(VgaTest, ChainedWriteStillObeysTheMapMask) {
     setMode(0x13);
-    setSequencer(vga, 2, 0x0D);  // plane 1 off
+    portWriteIndexed(vga, kSequencerIndexPort, 2, 0x0D);  // plane 1 off
     videoWrite(vga, 0, 0x11);
     videoWrite(vga, 1, 0x22);
     videoWrite(vga, 2, 0x33);
@@ -144,15 +129,15 @@ TEST_F(VgaTest, DacEntryChangesOnlyWhenItsThirdComponentArrives) {
 TEST_F(VgaTest, CrtcRegistersZeroToSevenAreProtectedByBitSevenOfRegister11h) {
     setMode(0x13);
     ASSERT_TRUE(vga.crtc[0x11] & 0x80);
-    setCrtc(vga, 0x01, 0x59);
-    setCrtc(vga, 0x07, 0x00);
-    setCrtc(vga, 0x09, 0x40);
+    portWriteIndexed(vga, kCrtcIndexPort, 0x01, 0x59);
+    portWriteIndexed(vga, kCrtcIndexPort, 0x07, 0x00);
+    portWriteIndexed(vga, kCrtcIndexPort, 0x09, 0x40);
     EXPECT_EQ(vga.crtc[0x01], 0x4F);
     EXPECT_EQ(vga.crtc[0x07], 0x0F);  // only the line compare bit 4 gets through
     EXPECT_EQ(vga.crtc[0x09], 0x40);
 
-    setCrtc(vga, 0x11, vga.crtc[0x11] & 0x7F);
-    setCrtc(vga, 0x01, 0x59);
+    portWriteIndexed(vga, kCrtcIndexPort, 0x11, vga.crtc[0x11] & 0x7F);
+    portWriteIndexed(vga, kCrtcIndexPort, 0x01, 0x59);
     EXPECT_EQ(vga.crtc[0x01], 0x59);
 }
 
