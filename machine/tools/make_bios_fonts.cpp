@@ -8,6 +8,7 @@
 #include <fstream>
 #include <map>
 #include <optional>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -172,13 +173,17 @@ std::optional<std::vector<std::uint8_t>> glyphFor(const std::vector<PsfFont>& fo
 
 void writeFont(std::ofstream& out, const char* arrayName, const std::vector<PsfFont>& fonts, int height) {
     for (const PsfFont& font : fonts) {
-        if (font.height != height) throw std::runtime_error(font.name + " is not " + std::to_string(height) + " lines high");
+        if (font.height != height) throw std::runtime_error(font.name + " is not the right height");
     }
-    std::string missing;
+    std::ostringstream missing;
     for (int code = 0; code < 256; ++code) {
-        if (!glyphFor(fonts, height, code)) missing += " " + std::to_string(code);
+        if (!glyphFor(fonts, height, code)) missing << ' ' << code;
     }
-    if (!missing.empty()) throw std::runtime_error("no font of " + std::to_string(height) + " lines has the codes" + missing);
+    if (!missing.str().empty()) {
+        std::ostringstream message;
+        message << "no font of " << height << " lines has the codes" << missing.str();
+        throw std::runtime_error(message.str());
+    }
 
     out << "const std::uint8_t " << arrayName << "[256][" << height << "] = {\n";
     for (int code = 0; code < 256; ++code) {
