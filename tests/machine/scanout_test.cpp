@@ -209,6 +209,23 @@ TEST_F(ScanOutTest, TextCellShowsItsGlyphInForegroundOnBackground) {
     EXPECT_EQ(pixelAt(frame, 719, 399), black);
 }
 
+// A CRT controller set for more cells than the BIOS's 80x25 grid shows blanks past its edge.
+TEST_F(ScanOutTest, TextBeyondTheGridIsBlank) {
+    setMode(0x03);
+    pc->bios.text[24][79] = {0xDB, 0x0F};
+    portWriteIndexed(pc->vga, kCrtcIndexPort, 0x11, 0x0E);  // unprotect
+    portWriteIndexed(pc->vga, kCrtcIndexPort, 0x01, 0x83);  // 132 columns
+    portWriteIndexed(pc->vga, kCrtcIndexPort, 0x12, 0xFF);  // 512 scan lines: 32 rows
+    portWriteIndexed(pc->vga, kCrtcIndexPort, 0x07, 0x1F);
+    const Frame frame = scan();
+    ASSERT_EQ(frame.width, 132 * 9);
+    ASSERT_EQ(frame.height, 512);
+    EXPECT_EQ(pixelAt(frame, 79 * 9, 24 * 16 + 8), (Rgb{255, 255, 255}));
+    EXPECT_EQ(pixelAt(frame, 80 * 9, 24 * 16 + 8), (Rgb{0, 0, 0}));
+    EXPECT_EQ(pixelAt(frame, 79 * 9, 25 * 16 + 8), (Rgb{0, 0, 0}));
+    EXPECT_EQ(pixelAt(frame, frame.width - 1, frame.height - 1), (Rgb{0, 0, 0}));
+}
+
 TEST_F(ScanOutTest, ModeSetClearsMemoryTextAndCursor) {
     setMode(0x10);
     pc->vga.planes[2][1234] = 0x55;

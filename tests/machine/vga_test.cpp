@@ -50,6 +50,58 @@ TEST_F(VgaTest, WriteModeZeroTakesUnmaskedBitsFromTheLatches) {
     }
 }
 
+struct PipelineCase {
+    const char* what;
+    std::uint8_t graphicsIndex;
+    std::uint8_t graphicsValue;
+    std::uint8_t value;
+    std::uint8_t expected[4];  // latches hold 0Fh, F0h, 3Ch, C3h
+};
+
+// The rest of the write pipeline: set/reset, rotation, logical operations, write modes 1 to 3.
+TEST_F(VgaTest, WritePipelineCombinesDataLatchesAndSetReset) {
+    const std::uint8_t latches[4] = {0x0F, 0xF0, 0x3C, 0xC3};
+    const PipelineCase cases[] = {
+        {"set/reset on planes 0 and 2", 0x01, 0x05, 0x5A, {0x00, 0x5A, 0x00, 0x5A}},
+        {"rotate right by 4", 0x03, 0x04, 0x12, {0x21, 0x21, 0x21, 0x21}},
+        {"and with the latches", 0x03, 0x08, 0xFF, {0x0F, 0xF0, 0x3C, 0xC3}},
+        {"or with the latches", 0x03, 0x10, 0x01, {0x0F, 0xF1, 0x3D, 0xC3}},
+        {"xor with the latches", 0x03, 0x18, 0xFF, {0xF0, 0x0F, 0xC3, 0x3C}},
+        {"write mode 1 copies the latches", 0x05, 0x01, 0x00, {0x0F, 0xF0, 0x3C, 0xC3}},
+        {"write mode 2 spreads colour bits", 0x05, 0x02, 0x09, {0xFF, 0x00, 0x00, 0xFF}},
+    };
+    for (const PipelineCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        setMode(0x12);
+        for (int p = 0; p < 4; ++p) vga.planes[p][0] = latches[p];
+        videoRead(vga, 0);
+        portWriteIndexed(vga, kGraphicsIndexPort, c.graphicsIndex, c.graphicsValue);
+        videoWrite(vga, 1, c.value);
+        for (int p = 0; p < 4; ++p) EXPECT_EQ(vga.planes[p][1], c.expected[p]) << "plane " << p;
+    }
+}
+
+TEST_F(VgaTest, ColourCompareReadMarksThePixelsOfOneColour) {
+    setMode(0x12);
+    const std::uint8_t planes[4] = {0b1100'0101, 0b1010'0110, 0b0000'1111, 0b1111'0000};
+    for (int p = 0; p < 4; ++p) vga.planes[p][9] = planes[p];
+    portWriteIndexed(vga, kGraphicsIndexPort, kGraphicsMode, 0x08);
+    portWriteIndexed(vga, kGraphicsIndexPort, kGraphicsColourCompare, 0x0B);  // colour 11: planes 0, 1, 3
+    EXPECT_EQ(videoRead(vga, 9), 0b1000'0000);
+    portWriteIndexed(vga, kGraphicsIndexPort, kGraphicsColourDontCare, 0x03);  // planes 0 and 1 only
+    EXPECT_EQ(videoRead(vga, 9), 0b1000'0100);
+}
+
+TEST_F(VgaTest, OffsetsBeyondTheWindowWrapWithinIt) {
+    setMode(0x10);
+    videoWrite(vga, 0x10005, 0xAB);
+    EXPECT_EQ(vga.planes[3][5], 0xAB);
+    EXPECT_EQ(videoRead(vga, 0xFFFF0005), 0xAB);
+    setMode(0x13);
+    videoWrite(vga, 0x1FFFF, 0x77);
+    EXPECT_EQ(vga.planes[3][0x3FFF], 0x77);
+}
+
 TEST_F(VgaTest, ReadLoadsAllFourLatchesAndReturnsTheReadMapPlane) {
     setMode(0x12);
     for (int p = 0; p < 4; ++p) vga.planes[p][7] = static_cast<std::uint8_t>(0x10 * (p + 1));
