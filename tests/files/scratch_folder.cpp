@@ -51,9 +51,9 @@ bool ScratchFolder::exists(const std::string& name) const {
     return std::filesystem::exists(std::filesystem::path(path_) / name);
 }
 
-std::string ScratchFolder::listing() const {
+std::string ScratchFolder::listingOf(const std::string& folder) {
     std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(path_)) {
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
         names.push_back(entry.path().filename().string());
     }
     std::sort(names.begin(), names.end());

@@ -18,8 +18,9 @@ public:
     // The whole file.
     std::string read(const std::string& name) const;
     bool exists(const std::string& name) const;
-    // Names in the folder itself, sorted.
-    std::string listing() const;
+    // Names in the folder itself, sorted, separated by blanks.
+    std::string listing() const { return listingOf(path_); }
+    static std::string listingOf(const std::string& folder);
     const std::string& path() const { return path_; }
 
 private:

@@ -1,0 +1,73 @@
+// Deleting files by name, with ? and * in the last component.
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <vector>
+
+#include "console/file_names.h"
+#include "console/files.h"
+#include "console/files_system.h"
+#include "console/run_time_error.h"
+
+namespace console {
+
+namespace {
+
+bool isOrdinaryFile(const std::string& path, struct stat& info) {
+    return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+std::vector<std::string> filesMatching(const std::string& folder, std::string_view pattern) {
+    std::vector<std::string> found;
+    DIR* dir = opendir(folderOrCurrent(folder).c_str());
+    if (dir == nullptr) raiseFileError(errno);
+    while (const dirent* entry = readdir(dir)) {
+        const std::string_view entryName = entry->d_name;
+        if (FileTable::isScratchFileName(entryName) || !matchesWildcard(pattern, entryName)) continue;
+        struct stat info {};
+        const std::string path = folder + std::string(entryName);
+        if (isOrdinaryFile(path, info)) found.push_back(path);
+    }
+    closedir(dir);
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+}  // namespace
+
+void FileTable::deleteFile(std::string_view name) {
+    if (name.empty()) raiseError(52);
+    if (name.find('\0') != std::string_view::npos) raiseError(64);
+    const SplitName given = splitFileName(name);
+    const std::string folder = resolveFileName(given.folder);
+    struct stat folderInfo {};
+    if (stat(folderOrCurrent(folder).c_str(), &folderInfo) != 0) raiseFileError(errno);
+    if (!S_ISDIR(folderInfo.st_mode)) raiseError(76);
+
+    std::vector<std::string> doomed;
+    if (hasWildcards(given.last)) {
+        doomed = filesMatching(folder, given.last);
+    } else {
+        const std::string path = resolveFileName(folder + given.last);
+        struct stat info {};
+        if (!given.last.empty() && isOrdinaryFile(path, info)) doomed.push_back(path);
+    }
+    if (doomed.empty()) raiseError(53);
+
+    // Nothing is deleted when any of them is open.
+    for (const std::string& path : doomed) {
+        struct stat info {};
+        if (stat(path.c_str(), &info) != 0) continue;
+        if (isOpenElsewhere({static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)})) {
+            raiseError(55);
+        }
+    }
+    for (const std::string& path : doomed) {
+        if (unlink(path.c_str()) != 0 && errno != ENOENT) raiseError(75);
+    }
+}
+
+}  // namespace console

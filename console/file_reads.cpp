@@ -1,0 +1,171 @@
+// Reading number items and whole lines from input files, and raw bytes from binary files.
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <string>
+
+#include "console/files.h"
+#include "console/run_time_error.h"
+
+namespace console {
+
+namespace {
+
+constexpr int kEndOfFile = -1;
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The number at the start of an item's text: an optional sign, digits with an optional point,
+// an optional exponent (E or D, optional sign, digits). The text stops wherever it stops fitting;
+// without a digit it is 0.
+float numberFromItemText(std::string_view text) {
+    std::size_t at = text.find_first_not_of(' ');
+    if (at == std::string_view::npos) return 0.0f;
+    bool negative = false;
+    if (text[at] == '+' || text[at] == '-') negative = text[at++] == '-';
+    std::string digits;
+    long afterPoint = 0;
+    bool point = false;
+    for (; at < text.size(); ++at) {
+        if (isDigit(text[at])) {
+            digits += text[at];
+            if (point) ++afterPoint;
+        } else if (text[at] == '.' && !point) {
+            point = true;
+        } else {
+            break;
+        }
+    }
+    if (digits.empty()) return 0.0f;
+
+    long exponent = 0;
+    if (at < text.size() && std::string_view("EeDd").find(text[at]) != std::string_view::npos) {
+        std::size_t e = at + 1;
+        bool exponentNegative = false;
+        if (e < text.size() && (text[e] == '+' || text[e] == '-')) exponentNegative = text[e++] == '-';
+        // Far beyond any single either way; the cap only keeps the sum below from overflowing.
+        for (; e < text.size() && isDigit(text[e]); ++e) exponent = std::min(exponent * 10 + (text[e] - '0'), 1000000L);
+        if (exponentNegative) exponent = -exponent;
+    }
+
+    const long powerOfTen = exponent - afterPoint;
+    const std::string scientific = digits + "e" + std::to_string(powerOfTen);
+    float magnitude = 0.0f;
+    const auto result = std::from_chars(scientific.data(), scientific.data() + scientific.size(), magnitude,
+                                        std::chars_format::scientific);
+    if (result.ec == std::errc::result_out_of_range) {
+        // Too large or too small: the place of the first significant digit tells which.
+        const std::size_t lead = digits.find_first_not_of('0');
+        const long digitsBeforePoint = static_cast<long>(digits.size() - lead) + powerOfTen;
+        if (digitsBeforePoint > 0) raiseError(6);
+        magnitude = 0.0f;
+    }
+    return negative ? -magnitude : magnitude;
+}
+
+}  // namespace
+
+FileTable::OpenFile& FileTable::sequentialReadFile(int number) {
+    OpenFile& file = openedFile(number);
+    if (file.mode == FileMode::binary) raiseError(54);
+    if (file.mode == FileMode::output) raiseError(62);
+    return file;
+}
+
+int FileTable::peekByte(OpenFile& file) {
+    if (file.bufferNext == file.bufferBytes) {
+        ssize_t got = 0;
+        do {
+            got = read(file.handle, file.buffer.data(), kBufferBytes);
+        } while (got < 0 && errno == EINTR);
+        if (got < 0) raiseError(75);
+        file.bufferBytes = static_cast<std::size_t>(got);
+        file.bufferNext = 0;
+        if (got == 0) return kEndOfFile;
+    }
+    return static_cast<unsigned char>(file.buffer[file.bufferNext]);
+}
+
+void FileTable::takeByte(OpenFile& file) { ++file.bufferNext; }
+
+float FileTable::readNumberItem(int number) {
+    OpenFile& file = sequentialReadFile(number);
+    while (peekByte(file) == ' ') takeByte(file);
+    if (peekByte(file) == kEndOfFile) raiseError(62);
+
+    std::string text;
+    for (int c = peekByte(file); c != kEndOfFile && c != ' ' && c != ',' && c != '\r' && c != '\n';
+         c = peekByte(file)) {
+        text += static_cast<char>(c);
+        takeByte(file);
+    }
+    const float value = numberFromItemText(text);
+
+    int next = peekByte(file);
+    if (next == ',') {
+        takeByte(file);
+        return value;
+    }
+    while (next == ' ') {
+        takeByte(file);
+        next = peekByte(file);
+    }
+    if (next == ',' || next == '\n') {
+        takeByte(file);
+    } else if (next == '\r') {
+        takeByte(file);
+        if (peekByte(file) == '\n') takeByte(file);
+    }
+    return value;
+}
+
+std::string FileTable::readWholeLine(int number) {
+    OpenFile& file = sequentialReadFile(number);
+    if (peekByte(file) == kEndOfFile) raiseError(62);
+    std::string line;
+    for (int c = peekByte(file); c != kEndOfFile && c != '\r' && c != '\n'; c = peekByte(file)) {
+        if (c != 0) line += static_cast<char>(c);
+        takeByte(file);
+    }
+    if (peekByte(file) == '\r') {
+        takeByte(file);
+        if (peekByte(file) == '\n') takeByte(file);
+    } else if (peekByte(file) == '\n') {
+        takeByte(file);
+    }
+    return line;
+}
+
+std::size_t FileTable::readBytes(int number, std::span<std::uint8_t> target) {
+    OpenFile& file = openedFile(number);
+    if (file.mode != FileMode::binary) raiseError(54);
+    std::size_t got = 0;
+    while (got < target.size()) {
+        const ssize_t part = pread(file.handle, target.data() + got, target.size() - got,
+                                   static_cast<off_t>(file.position + static_cast<std::int64_t>(got)));
+        if (part < 0 && errno == EINTR) continue;
+        // A binary file that the system would only open for writing cannot be read.
+        if (part < 0) raiseError(75);
+        if (part == 0) break;
+        got += static_cast<std::size_t>(part);
+    }
+    std::fill(target.begin() + static_cast<std::ptrdiff_t>(got), target.end(), std::uint8_t{0});
+    file.position += static_cast<std::int64_t>(target.size());
+    return got;
+}
+
+void FileTable::readBytes(int number, std::int16_t& target) {
+    std::uint8_t bytes[2] = {};
+    readBytes(number, std::span<std::uint8_t>(bytes));
+    target = static_cast<std::int16_t>(static_cast<std::uint16_t>(bytes[0] | (bytes[1] << 8)));
+}
+
+void FileTable::readBytes(int number, std::uint8_t& target) { readBytes(number, std::span<std::uint8_t>(&target, 1)); }
+
+void FileTable::readBytes(int number, std::string& target) {
+    readBytes(number, std::span<std::uint8_t>(reinterpret_cast<std::uint8_t*>(target.data()), target.size()));
+}
+
+}  // namespace console

@@ -1,0 +1,240 @@
+// The table of open files: numbers, opens in the three modes, closes.
+#include "console/files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "console/file_names.h"
+#include "console/files_system.h"
+#include "console/run_time_error.h"
+
+namespace console {
+
+namespace {
+
+bool isValidNumber(int number) { return number >= FileTable::kLowestNumber && number <= FileTable::kHighestNumber; }
+
+// A name the host cannot hold at all.
+bool isAcceptableName(std::string_view name) { return name.find('\0') == std::string_view::npos; }
+
+// A missing file is 53 only where its folder exists; otherwise the path is what is missing.
+[[noreturn]] void raiseMissing(const std::string& path) {
+    struct stat info {};
+    const std::string folder = folderOrCurrent(splitFileName(path).folder);
+    if (stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) raiseError(76);
+    raiseError(53);
+}
+
+int openRetrying(const std::string& path, int flags) {
+    int handle = -1;
+    do {
+        handle = open(path.c_str(), flags | O_CLOEXEC, 0666);
+    } while (handle < 0 && errno == EINTR);
+    return handle;
+}
+
+}  // namespace
+
+int fileErrorNumber(int systemError) {
+    switch (systemError) {
+        case ENOENT:
+        case ENOTDIR:
+            return 76;
+        case EMFILE:
+        case ENFILE:
+            return 67;
+        case ENAMETOOLONG:
+        case EINVAL:
+        case EILSEQ:
+            return 64;
+        case ENOSPC:
+        case EDQUOT:
+        case EFBIG:
+        case EIO:
+            return 61;
+        default:
+            return 75;
+    }
+}
+
+void raiseFileError(int systemError) { raiseError(fileErrorNumber(systemError)); }
+
+FileTable::~FileTable() {
+    for (std::unique_ptr<OpenFile>& slot : files_) {
+        if (!slot) continue;
+        if (slot->mode == FileMode::output) {
+            abandon(*slot);
+        } else {
+            close(slot->handle);
+        }
+        slot.reset();
+    }
+}
+
+bool FileTable::isScratchFileName(std::string_view name) { return name.starts_with(".frost-save-"); }
+
+void FileTable::checkNewFileNumber(int number) const {
+    if (!isValidNumber(number)) raiseError(52);
+    if (files_[static_cast<std::size_t>(number)]) raiseError(55);
+}
+
+FileTable::OpenFile& FileTable::openedFile(int number) {
+    if (!isValidNumber(number) || !files_[static_cast<std::size_t>(number)]) raiseError(52);
+    return *files_[static_cast<std::size_t>(number)];
+}
+
+int FileTable::freeFileNumber() const {
+    int number = kLowestNumber;
+    while (number <= kHighestNumber && files_[static_cast<std::size_t>(number)]) ++number;
+    return number;
+}
+
+bool FileTable::isOpenElsewhere(const FileIdentity& identity) const {
+    for (const std::unique_ptr<OpenFile>& slot : files_) {
+        if (slot && slot->hasIdentity && slot->identity == identity) return true;
+    }
+    return false;
+}
+
+bool FileTable::isPendingOutput(const FileIdentity& folder, std::string_view name) const {
+    for (const std::unique_ptr<OpenFile>& slot : files_) {
+        if (slot && slot->mode == FileMode::output && slot->folder == folder &&
+            sameNameIgnoringCase(slot->targetName, name)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void FileTable::openFile(std::string_view name, int number, FileMode mode) {
+    checkNewFileNumber(number);
+    if (name.empty()) raiseError(52);
+    if (!isAcceptableName(name)) raiseError(64);
+    const std::string path = resolveFileName(name);
+    auto file = std::make_unique<OpenFile>();
+    file->mode = mode;
+    switch (mode) {
+        case FileMode::input: openInput(*file, path); break;
+        case FileMode::output: openOutput(*file, path); break;
+        case FileMode::binary: openBinary(*file, path); break;
+    }
+    files_[static_cast<std::size_t>(number)] = std::move(file);
+}
+
+// A folder opens like a file here, but it cannot be read as one.
+void FileTable::keepReadableHandle(OpenFile& file, int handle) {
+    struct stat info {};
+    if (fstat(handle, &info) != 0 || S_ISDIR(info.st_mode)) {
+        close(handle);
+        raiseError(75);
+    }
+    file.handle = handle;
+    file.identity = {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
+    file.hasIdentity = true;
+}
+
+void FileTable::openInput(OpenFile& file, const std::string& path) {
+    const int handle = openRetrying(path, O_RDONLY);
+    if (handle < 0) {
+        if (errno == ENOENT) raiseMissing(path);
+        raiseFileError(errno);
+    }
+    keepReadableHandle(file, handle);
+}
+
+namespace {
+
+// Errors after which a binary open tries again with less access.
+bool isRefusal(int systemError) {
+    return systemError == EACCES || systemError == EPERM || systemError == EROFS || systemError == ETXTBSY ||
+           systemError == EISDIR;
+}
+
+}  // namespace
+
+void FileTable::openBinary(OpenFile& file, const std::string& path) {
+    int handle = openRetrying(path, O_RDWR | O_CREAT);
+    const int firstError = errno;
+    if (handle < 0 && isRefusal(errno)) handle = openRetrying(path, O_WRONLY | O_CREAT);
+    if (handle < 0 && isRefusal(errno)) handle = openRetrying(path, O_RDONLY);
+    if (handle < 0) {
+        // Only a read was left to try, and there is nothing to read: the creation was refused.
+        if (errno == ENOENT && isRefusal(firstError)) raiseError(75);
+        raiseFileError(errno);
+    }
+    keepReadableHandle(file, handle);
+}
+
+void FileTable::openOutput(OpenFile& file, const std::string& path) {
+    const SplitName split = splitFileName(path);
+    if (split.last.empty()) raiseError(64);
+    struct stat folderInfo {};
+    if (stat(folderOrCurrent(split.folder).c_str(), &folderInfo) != 0) raiseFileError(errno);
+    if (!S_ISDIR(folderInfo.st_mode)) raiseError(76);
+    file.folder = {static_cast<std::uint64_t>(folderInfo.st_dev), static_cast<std::uint64_t>(folderInfo.st_ino)};
+
+    struct stat oldInfo {};
+    const bool oldExists = stat(path.c_str(), &oldInfo) == 0;
+    if (!oldExists && errno != ENOENT) raiseFileError(errno);
+    if (oldExists && S_ISDIR(oldInfo.st_mode)) raiseError(75);
+    if (oldExists) {
+        file.identity = {static_cast<std::uint64_t>(oldInfo.st_dev), static_cast<std::uint64_t>(oldInfo.st_ino)};
+        file.hasIdentity = true;
+        if (isOpenElsewhere(file.identity)) raiseError(55);
+    }
+    if (isPendingOutput(file.folder, split.last)) raiseError(55);
+
+    removeAbandonedScratchFiles(split.folder);
+    const int handle = createScratchFile(split.folder, scratchCounter_, file.scratchPath);
+    if (handle < 0) raiseFileError(errno);
+    // The new file keeps the old one's permissions; a new one gets the usual ones.
+    if (oldExists) fchmod(handle, oldInfo.st_mode & 07777);
+    file.handle = handle;
+    file.targetPath = path;
+    file.folderPath = split.folder;
+    file.targetName = split.last;
+}
+
+void FileTable::closeOpenFile(std::unique_ptr<OpenFile>& slot) {
+    // The number is free from here on, also when writing out fails.
+    const std::unique_ptr<OpenFile> file = std::move(slot);
+    if (file->mode == FileMode::output) {
+        putInPlace(*file);
+    } else {
+        close(file->handle);
+    }
+}
+
+void FileTable::closeFile(int number) {
+    if (!isValidNumber(number)) raiseError(52);
+    std::unique_ptr<OpenFile>& slot = files_[static_cast<std::size_t>(number)];
+    if (slot) closeOpenFile(slot);
+}
+
+void FileTable::closeFile(std::initializer_list<int> numbers) {
+    std::optional<RunTimeError> firstFailure;
+    for (const int number : numbers) {
+        try {
+            closeFile(number);
+        } catch (const RunTimeError& error) {
+            if (!firstFailure) firstFailure = error;
+        }
+    }
+    if (firstFailure) throw *firstFailure;
+}
+
+void FileTable::closeAll() {
+    for (std::unique_ptr<OpenFile>& slot : files_) {
+        if (!slot) continue;
+        try {
+            closeOpenFile(slot);
+        } catch (const RunTimeError&) {
+            // The old file is still whole; nothing is left to report it to.
+        }
+    }
+}
+
+}  // namespace console

@@ -1,0 +1,120 @@
+// The program's text record files: numbered open files, text lines, raw byte reads, deletion.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace console {
+
+enum class FileMode { input, output, binary };
+
+// One table per program. Every failure is raised as a RunTimeError with the file error numbers.
+//
+// An output file is written into a scratch file beside it and only takes the old file's place at
+// its close (flushed to disk first), so until then the old file stays whole whatever happens to
+// the program or the disk.
+class FileTable {
+public:
+    static constexpr int kLowestNumber = 1;
+    static constexpr int kHighestNumber = 255;
+    static constexpr std::size_t kBufferBytes = 512;
+
+    FileTable() = default;
+    // Output files still open are abandoned: their old content stays.
+    ~FileTable();
+    FileTable(const FileTable&) = delete;
+    FileTable& operator=(const FileTable&) = delete;
+
+    void openFile(std::string_view name, int number, FileMode mode);
+    // Closing a number that is not open is no error. Each number is closed even when another
+    // fails; the first failure is raised afterwards.
+    void closeFile(int number);
+    void closeFile(std::initializer_list<int> numbers);
+    // For the reset and the end of the program: closes every file and raises nothing (an output
+    // file that cannot be written out leaves its old content).
+    void closeAll();
+    // The smallest number from 1 on that is not in use (256 when all are).
+    int freeFileNumber() const;
+
+    // A number line: the number text, one blank, CR LF.
+    void writeNumberLine(int number, float value);
+    // A string line: the characters as they are, CR LF.
+    void writeStringLine(int number, std::string_view text);
+
+    float readNumberItem(int number);
+    std::string readWholeLine(int number);
+
+    // Binary files: fills the target from the position and moves the position past it; whatever
+    // lies past the end of the file reads as zero bytes. Returns the number of bytes that came
+    // from the file.
+    std::size_t readBytes(int number, std::span<std::uint8_t> target);
+    void readBytes(int number, std::int16_t& target);  // low byte first
+    void readBytes(int number, std::uint8_t& target);
+    void readBytes(int number, std::string& target);   // as many bytes as the string is long
+
+    // The name may hold ? and * in its last component.
+    void deleteFile(std::string_view name);
+
+    // Scratch files of output files in progress have names that start so; no program opens them.
+    static bool isScratchFileName(std::string_view name);
+
+private:
+    struct FileIdentity {
+        std::uint64_t device = 0;
+        std::uint64_t inode = 0;
+        bool operator==(const FileIdentity&) const = default;
+    };
+
+    struct OpenFile {
+        FileMode mode = FileMode::input;
+        int handle = -1;
+        FileIdentity identity;  // the file read, or the old file an output file replaces
+        bool hasIdentity = false;
+        // Input and output: bytes held in the buffer and, for input, the next one to take.
+        std::array<char, kBufferBytes> buffer{};
+        std::size_t bufferBytes = 0;
+        std::size_t bufferNext = 0;
+        // Binary: the byte position in the file.
+        std::int64_t position = 0;
+        // Output: where the content goes at the close.
+        std::string targetPath;
+        std::string scratchPath;
+        std::string folderPath;
+        FileIdentity folder;
+        std::string targetName;
+        int writeError = 0;  // once a write has failed, the file is never put in place
+    };
+
+    OpenFile& openedFile(int number);
+    void checkNewFileNumber(int number) const;
+    void openInput(OpenFile& file, const std::string& path);
+    void openOutput(OpenFile& file, const std::string& path);
+    void openBinary(OpenFile& file, const std::string& path);
+    static void keepReadableHandle(OpenFile& file, int handle);
+    bool isOpenElsewhere(const FileIdentity& identity) const;
+    bool isPendingOutput(const FileIdentity& folder, std::string_view name) const;
+    void closeOpenFile(std::unique_ptr<OpenFile>& slot);
+
+    // Sequential reads.
+    int peekByte(OpenFile& file);
+    void takeByte(OpenFile& file);
+    OpenFile& sequentialReadFile(int number);
+
+    // Writes.
+    void appendLine(int number, std::string_view text);
+    void flushBuffer(OpenFile& file);
+    void putInPlace(OpenFile& file);
+    static void abandon(OpenFile& file);
+
+    std::array<std::unique_ptr<OpenFile>, kHighestNumber + 1> files_{};
+    std::uint64_t scratchCounter_ = 0;
+};
+
+}  // namespace console

@@ -1,0 +1,25 @@
+// What the file services share about the host's file system: error numbers and scratch files.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace console {
+
+// System calls name the current folder ".", the file services "".
+inline std::string folderOrCurrent(const std::string& folder) { return folder.empty() ? "." : folder; }
+
+// The run-time error number of a failed system call on a file (errno value).
+int fileErrorNumber(int systemError);
+[[noreturn]] void raiseFileError(int systemError);
+
+// Creates a scratch file in the folder ("" is the current one), locked for as long as it is
+// open so that no other program takes it for an abandoned one. Returns the handle and sets the
+// path, or returns -1 with errno set.
+int createScratchFile(const std::string& folderPath, std::uint64_t& counter, std::string& scratchPath);
+
+// Removes the scratch files that no living program holds, left by one that was killed while it
+// was writing.
+void removeAbandonedScratchFiles(const std::string& folderPath);
+
+}  // namespace console
