@@ -1,0 +1,259 @@
+// The 31 image files: composition of every block from the art sources, and where the game puts it.
+#include "assets/tool/blocks.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <stdexcept>
+
+#include "assets/tool/panel_pictures.h"
+#include "assets/tool/panel_style.h"
+#include "assets/tool/pixel_grid.h"
+
+namespace assets {
+
+namespace {
+
+constexpr int kPoseBytes = 4000;
+constexpr int kLargeBytes = 10520;
+constexpr int kSmallBytes = 8440;
+
+constexpr DrawAction kReplace = DrawAction::replace;
+constexpr DrawAction kXor = DrawAction::xorAction;
+
+// The status numbers stand in 8 x 14 text cells; every field is sunk around one text row, with
+// a black pixel row above and below the cells, and runs on to x = 617 through the end pieces.
+constexpr int kFieldLeftX = 509;   // the field's dark left edge, just before column 65 (x = 512)
+constexpr int kFieldRightX = 618;  // its lit right edge, in the end pieces
+
+// A field around the text row that starts at block row textRow, from block column x1 to x2.
+void statusField(Canvas& block, int textRow, int x1, int x2, bool openLeft, bool openRight) {
+    sunkenField(block, x1, textRow - 2, x2, textRow + 15, openLeft, openRight);
+}
+
+// A label and the left part of its field; the end piece at x = 555 continues the field.
+Canvas labelBlock(const ArtSources& art, const std::string& label, int height, int textRow, int fieldTextX,
+                  bool closed) {
+    const int blockX = 464;
+    const int width = closed ? 546 - blockX + 1 : 554 - blockX + 1;
+    Canvas block(width, height, ega::grey);
+    statusField(block, textRow, fieldTextX - 3 - blockX, width - 1, false, !closed);
+    engravedText(block, art.font, 2, textRow, label, ega::blue, TextStyle{1, 2, true});
+    return block;
+}
+
+Canvas endPiece(int height, int textRow) {
+    Canvas block(kFieldRightX - 555 + 2, height, ega::grey);
+    statusField(block, textRow, 0, kFieldRightX - 555, true, false);
+    return block;
+}
+
+Canvas slopeBlock(const Canvas& figure, int width, int height, int column, int row) {
+    Canvas block(width, height, ega::black);
+    blit(block, figure, column, row);
+    return block;
+}
+
+// A dialog plate on the black slope: grey face, bevelled edge, a dark rim to part it from the snow.
+Canvas dialogPlate(int width, int height) {
+    Canvas block(width, height, ega::black);
+    raisedPlate(block, 1, 1, width - 2, height - 2);
+    drawRect(block, 0, 0, width - 1, height - 1, ega::darkGrey);
+    return block;
+}
+
+// A black cell for the letter the game prints as the answer, sunk into the plate.
+void answerCell(Canvas& block, int cellX, int cellY) {
+    sunkenField(block, cellX - 2, cellY - 2, cellX + 9, cellY + 15);
+}
+
+Canvas notice(const ArtSources& art, int width, int height, const std::vector<std::string>& lines, bool lit,
+              const std::string& icon) {
+    Canvas block(width, height, ega::grey);
+    if (!lit) {
+        sunkenField(block, 0, 0, width - 1, height - 1);
+        fillRect(block, 1, 1, width - 2, height - 2, ega::grey);
+        const int top = (height - int(lines.size()) * 9) / 2 + 1;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            const int w = textWidth(art.font, lines[i]);
+            drawText(block, art.font, (width - w) / 2 + 1, top + int(i) * 9 + 1, lines[i], ega::white);
+            drawText(block, art.font, (width - w) / 2, top + int(i) * 9, lines[i], ega::darkGrey);
+        }
+        return block;
+    }
+    raisedPlate(block, 0, 0, width - 1, height - 1, ega::red);
+    drawRect(block, 2, 2, width - 3, height - 3, ega::yellow);
+    const Canvas& picture = art.sprites.at(icon);
+    const int iconX = 5, textCentre = (width + iconX + picture.width) / 2 + 1;
+    blit(block, picture, iconX, (height - picture.height) / 2, kTransparent);
+    const int top = (height - int(lines.size()) * 9) / 2 + 1;
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        shadowTextCentred(block, art.font, textCentre, top + int(i) * 9, lines[i], ega::yellow, ega::black);
+    return block;
+}
+
+Canvas crashPicture(const ArtSources& art) {
+    Canvas block = dialogPlate(100, 52);
+    fillRect(block, 3, 3, 96, 48, ega::red);
+    drawRect(block, 3, 3, 96, 48, ega::brightRed);
+    blit(block, art.sprites.at("star"), 6, 6, kTransparent);
+    blit(block, art.sprites.at("star"), 83, 6, kTransparent);
+    shadowTextCentred(block, art.font, 50, 8, "CRASH!", ega::yellow, ega::black, TextStyle{2, 2, true});
+    blit(block, art.sprites.at("broken_ski"), 8, 32, kTransparent);
+    shadowTextCentred(block, art.font, 55, 27, "ONE TRY", ega::white, ega::black);
+    shadowTextCentred(block, art.font, 55, 37, "LOST", ega::white, ega::black);
+    return block;
+}
+
+Canvas pauseBanner(const ArtSources& art) {
+    Canvas block = dialogPlate(100, 32);
+    shadowTextCentred(block, art.font, 50, 5, "PAUSED", ega::blue, ega::white, TextStyle{2, 2, true});
+    engravedText(block, art.font, 14, 21, "PRESS ENTER", ega::red);
+    return block;
+}
+
+// The upper game-over block; its plate runs on into the lower block drawn right below it.
+Canvas gameOverUpper(const ArtSources& art) {
+    Canvas block(100, 73, ega::black);
+    raisedPlate(block, 1, 1, 98, 80);
+    drawRect(block, 0, 0, 99, 90, ega::darkGrey);
+    fillRect(block, 4, 4, 95, 24, ega::blue);
+    shadowTextCentred(block, art.font, 50, 8, "GAME OVER", ega::yellow, ega::black, TextStyle{1, 2, true});
+    engravedText(block, art.font, 8, 30, "NO TRIES LEFT", ega::black);
+    engravedText(block, art.font, 8, 44, "Y, ENTER:", ega::blue);
+    engravedText(block, art.font, 20, 53, "NEW GAME", ega::blue);
+    engravedText(block, art.font, 8, 63, "N: SCORES", ega::red);
+    return block;
+}
+
+Canvas gameOverLower(const ArtSources& art) {
+    Canvas block(100, 22, ega::black);
+    raisedPlate(block, 1, -9, 98, 20);
+    drawRect(block, 0, -10, 99, 21, ega::darkGrey);
+    engravedText(block, art.font, 8, 7, "PLAY AGAIN?", ega::black);
+    answerCell(block, 368 - 280, 196 - 193);
+    return block;
+}
+
+Canvas quitDialog(const ArtSources& art) {
+    Canvas block = dialogPlate(110, 56);
+    fillRect(block, 4, 4, 105, 14, ega::blue);
+    shadowTextCentred(block, art.font, 55, 6, "QUIT THE RUN?", ega::white, ega::black, TextStyle{1, 1, true});
+    engravedText(block, art.font, 6, 19, "Y, ENTER: QUIT", ega::red);
+    engravedText(block, art.font, 6, 28, "N: SKI ON", ega::blue);
+    answerCell(block, 336 - 300, 168 - 131);
+    engravedText(block, art.font, 6, 41, "Y/N", ega::black);
+    engravedText(block, art.font, 52, 41, "?", ega::black);
+    return block;
+}
+
+Canvas titleCaption(const ArtSources& art) {
+    // Left end of the name field with its label, a caption above and a hint below; clear (grey)
+    // over the middle pieces, which xor onto the same grey.
+    Canvas block(240, 46, ega::grey);
+    const int fieldX = 76 - 31;
+    sunkenField(block, fieldX, 10, 121 - 31, 27, false, true);
+    engravedText(block, art.font, 2, 11, "NAME", ega::blue, TextStyle{1, 2, true});
+    engravedText(block, art.font, fieldX, 0, "TYPE YOUR NAME, THEN PRESS ENTER", ega::black);
+    engravedText(block, art.font, fieldX, 31, "QUIT OR EXIT LEAVES THE GAME", ega::darkGrey);
+    return block;
+}
+
+Canvas titleFieldPiece() {
+    Canvas block(90, 21, ega::grey);
+    sunkenField(block, 0, 3, 89, 20, true, true);
+    return block;
+}
+
+Canvas eraser() { return Canvas(25, 40, ega::black); }
+
+}  // namespace
+
+ArtSources loadArtSources(const std::string& artFolder) {
+    namespace fs = std::filesystem;
+    ArtSources sources;
+    const Legend legend = parseLegend(readTextFile(artFolder + "/legend.txt"));
+    sources.font = parseFont(readTextFile(artFolder + "/font.txt"));
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(artFolder)) files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    for (const fs::path& path : files) {
+        const std::string name = path.filename().string();
+        if (path.extension() != ".txt" || name == "legend.txt" || name == "font.txt") continue;
+        try {
+            for (auto& [sprite, grid] : parseGrids(readTextFile(path.string()), legend))
+                if (!sources.sprites.emplace(sprite, grid).second)
+                    throw std::runtime_error("sprite " + sprite + " is defined again");
+        } catch (const std::exception& e) {
+            throw std::runtime_error(path.string() + ": " + e.what());
+        }
+    }
+    return sources;
+}
+
+std::vector<BlockArt> buildBlocks(const ArtSources& art) {
+    const auto& sprite = [&](const char* name) -> const Canvas& { return art.sprites.at(name); };
+    std::vector<BlockArt> blocks;
+    auto add = [&](std::string file, Canvas seen, bool xorOnGrey, int bytes, std::vector<Placement> places,
+                   std::string role) {
+        blocks.push_back({std::move(file), std::move(seen), xorOnGrey, bytes, std::move(places), std::move(role)});
+    };
+    const Canvas skierLeft = sprite("skier_left");
+    // The moving blocks have no fixed place; the mock playfield shows them at places of its own.
+    add("SKAVRN.003", eraser(), false, kPoseBytes, {}, "object eraser");
+    add("SKAVRN.004", slopeBlock(sprite("pine"), 25, 40, 0, 10), false, kPoseBytes, {}, "the moving object");
+    add("SKAVRN.005", slopeBlock(skierLeft, 22, 50, 5, 14), false, kPoseBytes, {}, "skier steering left");
+    add("SKAVRN.006", slopeBlock(sprite("skier_straight"), 22, 50, 5, 14), false, kPoseBytes, {},
+        "skier straight");
+    add("SKAVRN.007", slopeBlock(mirrored(skierLeft), 22, 50, 5, 14), false, kPoseBytes, {},
+        "skier steering right");
+    add("Skavrn.008", snowmanPicture(art), true, kLargeBytes, {{52, 249, kXor}}, "left panel picture");
+    add("Skavrn.009", logoPicture(art), true, kLargeBytes, {{50, 10, kXor}}, "left panel logo");
+    add("Skavrn.010", keyHelpPicture(art), true, kSmallBytes, {{50, 148, kXor}}, "left panel keys");
+    add("Skavrn.011", labelBlock(art, "TIME", 22, 4, 512, false), true, kSmallBytes, {{464, 10, kXor}},
+        "time label");
+    add("Skavrn.012", endPiece(20, 3), true, kSmallBytes, {{555, 11, kXor}, {555, 39, kXor}, {482, 151, kXor}},
+        "field end piece (time, score, name)");
+    add("Skavrn.013", labelBlock(art, "SCORE", 22, 4, 512, false), true, kSmallBytes, {{464, 38, kXor}},
+        "score label");
+    add("Skavrn.014", labelBlock(art, "HIGH", 20, 4, 512, false), true, kSmallBytes, {{464, 66, kXor}},
+        "highest score label");
+    add("Skavrn.015", endPiece(20, 4), true, kSmallBytes, {{555, 66, kXor}, {555, 94, kXor}},
+        "field end piece (records)");
+    add("Skavrn.016", labelBlock(art, "TRIES", 28, 12, 512, true), true, kSmallBytes, {{464, 114, kXor}},
+        "tries label");
+    add("Skavrn.017", titleCaption(art), true, kSmallBytes, {{31, 142, kXor}}, "title: name label");
+    add("Skavrn.018", titleFieldPiece(), true, kSmallBytes,
+        {{122, 149, kXor}, {212, 149, kXor}, {302, 149, kXor}, {392, 149, kXor}}, "title: name field");
+    add("Skavrn.019", labelBlock(art, "LONGEST", 28, 12, 536, false), true, kSmallBytes, {{464, 86, kXor}},
+        "longest time label");
+    add("Skavrn.020", gondolaPicture(art), true, kLargeBytes, {{490, 230, kXor}}, "right panel picture");
+    add("Skavrn.022", crashPicture(art), false, kLargeBytes, {{280, 140, kReplace}}, "collision picture");
+    add("Skavrn.023", pauseBanner(art), false, kSmallBytes, {{280, 140, kReplace}, {280, 140, kXor}},
+        "pause banner");
+    add("Skavrn.024", chaletPicture(art), false, kSmallBytes, {{52, 182, kReplace}}, "left panel picture");
+    add("Skavrn.026", notice(art, 102, 38, {"HIGH SCORE"}, false, "trophy"), false, kSmallBytes,
+        {{492, 190, kReplace}}, "high score notice, plain");
+    add("Skavrn.027", notice(art, 102, 38, {"NEW", "HIGH", "SCORE!"}, true, "trophy"), false, kSmallBytes,
+        {{492, 190, kReplace}}, "new high score");
+    add("Skavrn.028", notice(art, 104, 22, {"LONGEST TIME"}, false, "clock"), false, kSmallBytes,
+        {{52, 125, kReplace}}, "longest time notice, plain");
+    add("Skavrn.029", notice(art, 104, 22, {"NEW LONGEST", "TIME!"}, true, "clock"), false, kSmallBytes,
+        {{52, 125, kReplace}}, "new longest time");
+    add("Skavrn.032", sprite("banner_red"), false, kSmallBytes, {}, "finish banner, piece 1");
+    add("Skavrn.033", sprite("banner_yellow"), false, kSmallBytes, {}, "finish banner, piece 2");
+    add("Skavrn.035", labelBlock(art, "LEVEL", 20, 3, 512, true), false, kSmallBytes, {{464, 151, kReplace}},
+        "level label");
+    add("Skavrn.037", gameOverUpper(art), false, kLargeBytes, {{280, 120, kReplace}}, "game over, upper");
+    add("Skavrn.036", gameOverLower(art), false, kSmallBytes, {{280, 193, kReplace}}, "game over, lower");
+    add("Skavrn.040", quitDialog(art), false, kSmallBytes, {{300, 131, kReplace}, {300, 131, kXor}}, "quit dialog");
+    return blocks;
+}
+
+Canvas storedBlock(const BlockArt& block) {
+    Canvas stored = block.seen;
+    if (block.xorOnGrey)
+        for (std::uint8_t& p : stored.pixels) p ^= 7;
+    return stored;
+}
+
+}  // namespace assets

@@ -1,0 +1,129 @@
+// The review images: what the player will see of the blocks and pictures, for people to judge.
+#include "assets/tool/review.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "assets/tool/panel_style.h"
+
+namespace assets {
+
+namespace {
+
+const BlockArt& find(const std::vector<BlockArt>& blocks, const std::string& fileName) {
+    for (const BlockArt& b : blocks)
+        if (b.fileName == fileName) return b;
+    throw std::runtime_error("no block " + fileName);
+}
+
+// What the game's drawBlock makes of a stored block; the review must show the xor as it lands.
+void draw(Canvas& screen, const BlockArt& block, int x, int y, DrawAction action) {
+    const Canvas stored = storedBlock(block);
+    for (int r = 0; r < stored.height; ++r)
+        for (int c = 0; c < stored.width; ++c) {
+            const std::uint8_t under = screen.contains(x + c, y + r) ? screen.at(x + c, y + r) : 0;
+            const std::uint8_t p = stored.at(c, r);
+            screen.set(x + c, y + r,
+                       action == DrawAction::replace ? p : action == DrawAction::xorAction ? under ^ p : under | p);
+        }
+}
+
+void drawAt(Canvas& screen, const std::vector<BlockArt>& blocks, const std::string& fileName) {
+    const BlockArt& block = find(blocks, fileName);
+    draw(screen, block, block.places.at(0).x, block.places.at(0).y, block.places.at(0).action);
+}
+
+// A stand-in for the game's text: white on black 8 x 14 cells at a text row and column.
+void printAt(Canvas& screen, const Font& font, int row, int column, const std::string& text) {
+    const int x = 8 * (column - 1), y = 14 * (row - 1);
+    fillRect(screen, x, y, x + 8 * int(text.size()) - 1, y + 13, ega::black);
+    for (std::size_t i = 0; i < text.size(); ++i)
+        drawText(screen, font, x + 8 * int(i) + 1, y + 3, std::string(1, text[i]), ega::white, TextStyle{1, 1, false});
+}
+
+}  // namespace
+
+Canvas mockPlayfield(const std::vector<BlockArt>& blocks, const Font& font) {
+    Canvas screen(640, 350, ega::black);
+    fillRect(screen, 0, 0, 207, 349, ega::grey);
+    fillRect(screen, 446, 0, 639, 349, ega::grey);
+    for (const char* name : {"Skavrn.009", "Skavrn.008", "Skavrn.010", "Skavrn.011"}) drawAt(screen, blocks, name);
+    const BlockArt& end12 = find(blocks, "Skavrn.012");
+    const BlockArt& end15 = find(blocks, "Skavrn.015");
+    draw(screen, end12, 555, 11, DrawAction::xorAction);
+    drawAt(screen, blocks, "Skavrn.013");
+    draw(screen, end12, 555, 39, DrawAction::xorAction);
+    drawAt(screen, blocks, "Skavrn.014");
+    draw(screen, end15, 555, 66, DrawAction::xorAction);
+    drawAt(screen, blocks, "Skavrn.019");
+    draw(screen, end15, 555, 94, DrawAction::xorAction);
+    for (const char* name : {"Skavrn.016", "Skavrn.020", "Skavrn.024", "Skavrn.027", "Skavrn.028", "Skavrn.035"})
+        drawAt(screen, blocks, name);
+    printAt(screen, font, 12, 65, " 2 ");
+    printAt(screen, font, 2, 65, " 42.3 ");
+    printAt(screen, font, 4, 65, " 131 ");
+    printAt(screen, font, 6, 65, " 131 ");
+    printAt(screen, font, 8, 68, " 55.4 ");
+    printAt(screen, font, 10, 65, " 3 ");
+    const BlockArt& tree = find(blocks, "SKAVRN.004");
+    for (auto [x, y] : {std::pair{230, 40}, {300, 110}, {372, 170}, {258, 230}, {395, 270}})
+        draw(screen, tree, x, y, DrawAction::replace);
+    draw(screen, find(blocks, "SKAVRN.007"), 300, 250, DrawAction::replace);
+    return screen;
+}
+
+Canvas mockTitle(const std::vector<BlockArt>& blocks, const Font& font) {
+    Canvas screen(640, 350, ega::grey);
+    drawAt(screen, blocks, "Skavrn.017");
+    const BlockArt& piece = find(blocks, "Skavrn.018");
+    for (const Placement& p : piece.places) draw(screen, piece, p.x, p.y, p.action);
+    draw(screen, find(blocks, "Skavrn.012"), 482, 151, DrawAction::xorAction);
+    printAt(screen, font, 12, 11, "INGRID");
+    return screen;
+}
+
+Canvas contactSheet(const std::vector<BlockArt>& blocks, const Font& font) {
+    const int columns = 4, cellWidth = 320, gap = 8;
+    std::vector<int> rowHeights;
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        const int h = blocks[i].seen.height * 2 + 14;
+        if (i % columns == 0) rowHeights.push_back(0);
+        rowHeights.back() = std::max(rowHeights.back(), h);
+    }
+    int total = gap;
+    for (int h : rowHeights) total += h + gap;
+    Canvas sheet(columns * cellWidth, total, ega::blue);
+    int y = gap;
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        const BlockArt& block = blocks[i];
+        const int x = int(i % columns) * cellWidth + gap;
+        // the block on what it is drawn onto: the grey panels for xor blocks, the black slope otherwise
+        Canvas onto(block.seen.width + 8, block.seen.height + 8, block.xorOnGrey ? ega::grey : ega::black);
+        draw(onto, block, 4, 4, block.xorOnGrey ? DrawAction::xorAction : DrawAction::replace);
+        drawText(sheet, font, x, y, block.fileName + "  " + block.role, ega::white);
+        blit(sheet, scaled(onto, 2, 2), x, y + 10);
+        if (i % columns == columns - 1 || i + 1 == blocks.size()) y += rowHeights[i / columns] + gap;
+    }
+    return sheet;
+}
+
+void writePictureSheet(const std::string& path, const std::vector<Picture>& pictures, const Font& font) {
+    const int columns = 3, cellW = kPictureWidth + 8, cellH = kPictureHeight + 20;
+    const int rows = (int(pictures.size()) + columns - 1) / columns;
+    const int width = columns * cellW + 8, height = rows * cellH + 8;
+    std::vector<Rgb> rgb(std::size_t(width) * height, Rgb{0, 0, 85});
+    for (std::size_t i = 0; i < pictures.size(); ++i) {
+        const int x0 = 8 + int(i % columns) * cellW, y0 = 8 + int(i / columns) * cellH;
+        Canvas label(kPictureWidth, 10, 0);
+        drawText(label, font, 0, 1, pictures[i].fileName, 1);
+        for (int y = 0; y < label.height; ++y)
+            for (int x = 0; x < label.width; ++x)
+                if (label.at(x, y)) rgb[std::size_t(y0 + y) * width + x0 + x] = {255, 255, 255};
+        for (int y = 0; y < kPictureHeight; ++y)
+            for (int x = 0; x < kPictureWidth; ++x)
+                rgb[std::size_t(y0 + 11 + y) * width + x0 + x] = pictures[i].colours.at(pictures[i].pixels.at(x, y));
+    }
+    writePngRgb(path, width, height, rgb);
+}
+
+}  // namespace assets
