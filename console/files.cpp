@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 
 #include "console/file_names.h"
 #include "console/files_system.h"
@@ -168,7 +169,23 @@ void FileTable::openBinary(OpenFile& file, const std::string& path) {
     keepReadableHandle(file, handle);
 }
 
-void FileTable::openOutput(OpenFile& file, const std::string& path) {
+namespace {
+
+// The file a symbolic link leads to, so that the new content goes there and the link stays.
+std::string followedLink(const std::string& path) {
+    struct stat info {};
+    if (lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
+    char* real = realpath(path.c_str(), nullptr);
+    if (real == nullptr) return path;
+    std::string followed = real;
+    std::free(real);
+    return followed;
+}
+
+}  // namespace
+
+void FileTable::openOutput(OpenFile& file, const std::string& name) {
+    const std::string path = followedLink(name);
     const SplitName split = splitFileName(path);
     if (split.last.empty()) raiseError(64);
     struct stat folderInfo {};

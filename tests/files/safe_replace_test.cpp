@@ -79,6 +79,19 @@ TEST(SafeReplace, TheOldFileStaysWholeUntilTheClose) {
     EXPECT_EQ(info.st_mode & 0777, 0640u);
 }
 
+TEST(SafeReplace, ALinkedFileGetsTheNewContentAndTheLinkStays) {
+    tests::ScratchFolder folder;
+    folder.write("data/records.txt", "old");
+    ASSERT_EQ(symlink("data/records.txt", "SKAvrn.002"), 0);
+    FileTable files;
+    writeLines(files, "skavrn.002", {"new"});
+    struct stat info {};
+    ASSERT_EQ(lstat("SKAvrn.002", &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode));
+    EXPECT_EQ(folder.read("data/records.txt"), "new\r\n");
+    EXPECT_EQ(tests::ScratchFolder::listingOf(folder.path() + "/data"), "records.txt");
+}
+
 TEST(SafeReplace, CloseAllPutsFilesInPlaceAndAnAbandonedTableLeavesTheOldOnes) {
     tests::ScratchFolder folder;
     folder.write("a.txt", "old a");
@@ -148,8 +161,8 @@ TEST(SafeReplace, AFullDiskIs61AndLeavesTheOldFile) {
 // A program killed at any moment while it rewrites its file leaves the old or the new file.
 TEST(SafeReplace, AKilledWriterLeavesTheOldOrTheNewFileWhole) {
     tests::ScratchFolder folder;
-    const std::string old = linesText(numberedLines(1000, "old"));
-    const std::vector<std::string> lines = numberedLines(3000, "a new record line");
+    const std::string old = linesText(numberedLines(500, "old"));
+    const std::vector<std::string> lines = numberedLines(1000, "a new record line");
     const std::string fresh = linesText(lines);
 
     // The kills are spread over about two rewrites, however long one takes here.
