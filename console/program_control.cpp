@@ -1,0 +1,194 @@
+#include "console/program_control.h"
+
+#include <dirent.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <strings.h>
+#include <vector>
+
+extern char** environ;
+
+namespace console {
+
+namespace {
+
+constexpr std::size_t kLongestCommandLine = 124;
+
+bool isExecutableFile(const std::string& path) {
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && access(path.c_str(), X_OK) == 0;
+}
+
+std::string folderOfRunningProgram() {
+    std::vector<char> path(4096);
+    const ssize_t length = readlink("/proc/self/exe", path.data(), path.size() - 1);
+    if (length <= 0) return {};
+    std::string exe(path.data(), static_cast<std::size_t>(length));
+    return exe.substr(0, exe.rfind('/'));
+}
+
+// The program's file in one folder, its name matched without regard to letter case.
+std::string findInFolder(const std::string& folder, const std::string& name) {
+    DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
+    if (dir == nullptr) return {};
+    std::string found;
+    while (const dirent* entry = readdir(dir)) {
+        if (strcasecmp(entry->d_name, name.c_str()) != 0) continue;
+        const std::string path = (folder.empty() ? "." : folder) + "/" + entry->d_name;
+        if (isExecutableFile(path) && (found.empty() || path < found)) found = path;
+    }
+    closedir(dir);
+    return found;
+}
+
+std::string findProgram(const std::string& name) {
+    if (name.empty() || name.find('/') != std::string::npos) return {};
+    std::vector<std::string> folders{folderOfRunningProgram(), "."};
+    if (const char* path = std::getenv("PATH")) {
+        std::string list = path;
+        for (std::size_t start = 0;;) {
+            const std::size_t colon = list.find(':', start);
+            folders.push_back(list.substr(start, colon == std::string::npos ? std::string::npos : colon - start));
+            if (colon == std::string::npos) break;
+            start = colon + 1;
+        }
+    }
+    for (const std::string& folder : folders)
+        if (std::string found = findInFolder(folder, name); !found.empty()) return found;
+    return {};
+}
+
+// Returns the process id; a start that fails raises 7 when memory was short, else 5.
+int startProgram(const std::string& path, const std::vector<std::string>& arguments) {
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(path.c_str()));
+    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    const int failure = posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv.data(), environ);
+    if (failure != 0) raiseError(failure == ENOMEM ? 7 : 5);
+    return pid;
+}
+
+}  // namespace
+
+ProgramControl::ProgramControl(Console& console, FileTable& files, std::string moduleName)
+    : console_(console), files_(files), moduleName_(std::move(moduleName)) {}
+
+void ProgramControl::stopMusic() {
+    if (stopMusic_) stopMusic_();
+}
+
+void ProgramControl::runChild(const std::string& commandLine) {
+    if (commandLine.size() > kLongestCommandLine) raiseError(5);
+    stopMusic();
+
+    int pid = 0;
+    const char* comspec = std::getenv("COMSPEC");
+    if (comspec != nullptr && isExecutableFile(comspec)) {
+        pid = startProgram(comspec, {"/C", commandLine});
+    } else {
+        // The interpreter's first word is the program; the rest is its command tail, unchanged.
+        const std::size_t start = commandLine.find_first_not_of(' ');
+        if (start == std::string::npos) return;
+        const std::size_t end = std::min(commandLine.find(' ', start), commandLine.size());
+        const std::string path = findProgram(commandLine.substr(start, end - start));
+        if (path.empty()) {
+            console_.printText("Bad command or file name", true);
+            return;
+        }
+        const std::string tail = commandLine.substr(end);
+        pid = startProgram(path, tail.empty() ? std::vector<std::string>{} : std::vector<std::string>{tail});
+    }
+    console_.machine().waitForChild(pid);
+    console_.takeCursorFromMachine();
+}
+
+void ProgramControl::endProgram() {
+    files_.closeAll();
+    stopMusic();
+    console_.restoreStartDisplayMode();
+    throw ProgramEnded{};
+}
+
+int ProgramControl::runUnderTrap(const std::function<void()>& body, const Handler& handler) {
+    armErrorTrap(handler);
+    try {
+        try {
+            body();
+        } catch (const RunTimeError& error) {
+            receive(error);
+        }
+    } catch (const ProgramEnded& end) {
+        return end.exitStatus;
+    }
+    return 0;
+}
+
+void ProgramControl::armErrorTrap(Handler handler) { handler_ = std::move(handler); }
+
+void ProgramControl::disarmErrorTrap() {
+    if (handlerRunning_) fatalError(RunTimeError{lastError_});
+    handler_ = nullptr;
+}
+
+void ProgramControl::receive(const RunTimeError& error) {
+    if (!handler_ || handlerRunning_) fatalError(error);
+    handlerRunning_ = true;
+    lastError_ = error.number;
+    try {
+        handler_(error);
+    } catch (const RunTimeError& inner) {
+        fatalError(inner);
+    }
+    // The handler ran to its end without resuming or ending the program.
+    fatalError(RunTimeError{19});
+}
+
+bool ProgramControl::resumeNextOnError(const std::function<void()>& statement) {
+    try {
+        statement();
+        return true;
+    } catch (const RunTimeError& error) {
+        if (!handler_ || handlerRunning_) fatalError(error);
+        handlerRunning_ = true;
+        lastError_ = error.number;
+        try {
+            handler_(error);
+        } catch (const RunTimeError& inner) {
+            fatalError(inner);
+        }
+        handlerRunning_ = false;
+        return false;
+    }
+}
+
+void ProgramControl::fatalError(const RunTimeError& error) {
+    // There are no real code addresses here: the segment stands for the module, the offset for
+    // the error, so that two reports of the same failure read the same.
+    unsigned segment = 0x1000;
+    for (char c : moduleName_) segment = (segment * 31 + static_cast<unsigned char>(c)) & 0xFFFF;
+    char address[16];
+    std::snprintf(address, sizeof address, "%04X:%04X", segment, static_cast<unsigned>(error.number * 16) & 0xFFFF);
+    std::string module = moduleName_.substr(0, 8);
+    module.resize(8, ' ');
+
+    console_.printText("", true);
+    console_.printText(std::string(runTimeErrorMessage(error.number)) + " in module " + module + " at address " +
+                           address,
+                       true);
+    files_.closeAll();
+    stopMusic();
+    console_.printText("Hit any key to return to system", true);
+    while (console_.readKey().empty()) {
+    }
+    console_.restoreStartDisplayMode();
+    throw ProgramEnded{1};
+}
+
+}  // namespace console

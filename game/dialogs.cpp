@@ -1,0 +1,64 @@
+// The game-over, pause and quit dialogs: they open inside a tick and nothing moves meanwhile.
+#include "game/game.h"
+
+namespace game {
+
+namespace {
+
+enum class Answer { yes, no };
+
+// Only a one-character key text answers; an arrow's second character never does.
+Answer readAnswer(Game& g) {
+    for (;;) {
+        const std::string key = g.con.readKey();
+        if (key.size() != 1) continue;
+        switch (key[0]) {
+            case 13: case 'Y': case 'y': return Answer::yes;
+            case 'N': case 'n': return Answer::no;
+            default: break;
+        }
+    }
+}
+
+}  // namespace
+
+Next gameOverDialog(Game& g) {
+    drawImage(g, 280, 120, 37, kReplace);
+    drawImage(g, 280, 193, 36, kReplace);
+    g.con.setCursor(15, 47);
+    if (readAnswer(g) == Answer::no) {
+        g.con.printText("N", true);
+        updateRecords(g);
+        scoreBoard(g);
+    }
+    g.con.printText("Y", true);
+    g.s.tickCount = 0;
+    g.s.tries = 5;
+    drawImage(g, 492, 190, 26, kReplace);
+    g.s.level = 1;
+    g.s.score = 0;
+    return Next::runStart;
+}
+
+void pauseDialog(Game& g) {
+    drawImage(g, 280, 140, 23, kReplace);
+    while (g.con.readKey() != "\r") {
+    }
+    drawImage(g, 280, 140, 23, kXor);
+}
+
+void quitDialog(Game& g) {
+    drawImage(g, 300, 131, 40, kReplace);
+    g.con.setCursor(13, 43);
+    if (readAnswer(g) == Answer::yes) {
+        g.con.printText("Y", false);
+        updateRecords(g);
+        scoreBoard(g);
+    }
+    g.con.printText("N", false);
+    g.con.setCursor(13, 43);
+    g.con.printText(" ", false);
+    drawImage(g, 300, 131, 40, kXor);
+}
+
+}  // namespace game

@@ -1,0 +1,61 @@
+// What every step of the game works on: its variables, the run-time services and the pace.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "console/console.h"
+#include "console/files.h"
+#include "console/program_control.h"
+#include "game/game_state.h"
+
+namespace game {
+
+// The loop has no timer of its own; the game sets the pace in ticks per second of machine time.
+struct Pace {
+    std::uint64_t tickClocks = 0;
+    std::uint64_t nextTickAtClocks = 0;
+    std::uint64_t ticksPerSecond = 20;
+};
+
+struct Game {
+    console::Console& con;
+    console::FileTable& files;
+    console::ProgramControl& program;
+    Pace pace;
+    GameState s;
+    std::string lastFileName;  // named on standard error when the error trap ends the game
+};
+
+// Where a step goes on when it does not return into the tick that called it.
+enum class Next { levelStart, runStart, tick, gameOver, levelEnd };
+
+// Reads SKI_TICK_RATE; returns an explanation when it is not a whole number from 1 to 1000.
+std::string configurePace(Pace& pace);
+
+void playGame(Game& g);
+
+// Steps, grouped by the file that holds them.
+Next levelStart(Game& g);
+void titleAndNamePrompt(Game& g);
+void drawPlayfield(Game& g);
+Next runStart(Game& g);
+Next tick(Game& g);
+Next gameOverDialog(Game& g);
+void pauseDialog(Game& g);
+void quitDialog(Game& g);
+void readRecords(Game& g);
+void writeRecords(Game& g);
+void updateRecords(Game& g);
+[[noreturn]] void scoreBoard(Game& g);
+Next endOfLevel(Game& g);
+
+// Draws one of the game's blocks, remembering its file for the error report.
+void drawImage(Game& g, float x, float y, int imageNumber, int action);
+std::string imageFileName(int imageNumber);
+
+inline constexpr int kOr = 0;
+inline constexpr int kReplace = 3;
+inline constexpr int kXor = 4;
+
+}  // namespace game

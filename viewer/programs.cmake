@@ -1,0 +1,10 @@
+# The four viewer builds: one source, two settings each (tune, pause in seconds).
+foreach(build IN ITEMS "tlvkop;1;2" "tlvkopa;2;2" "tlvkopb;0;5" "tlvkopc;0;3")
+  list(GET build 0 name)
+  list(GET build 1 tune)
+  list(GET build 2 pause)
+  add_executable(${name} viewer_main.cpp)
+  target_compile_definitions(${name} PRIVATE FROST_VIEWER_TUNE=${tune} FROST_VIEWER_PAUSE_SECONDS=${pause})
+  target_link_libraries(${name} PRIVATE frost_viewer frost_host)
+  frost_program(${name})
+endforeach()
