@@ -95,7 +95,7 @@ private:
     OpenFile& openedFile(int number);
     void checkNewFileNumber(int number) const;
     void openInput(OpenFile& file, const std::string& path);
-    void openOutput(OpenFile& file, const std::string& path);
+    void openOutput(OpenFile& file, const std::string& name);
     void openBinary(OpenFile& file, const std::string& path);
     static void keepReadableHandle(OpenFile& file, int handle);
     bool isOpenElsewhere(const FileIdentity& identity) const;
