@@ -1,0 +1,80 @@
+// Drawing image blocks onto the planes with the five actions, a whole plane byte at a time.
+#include "console/console.h"
+#include "console/run_time_error.h"
+#include "console/screen_memory.h"
+
+namespace console {
+
+namespace {
+
+enum class Action { bitOr = 0, bitAnd = 1, inverse = 2, replace = 3, bitXor = 4 };
+
+// Only the pixels under the mask change: the block's edges share screen bytes with their
+// neighbours, which stay as they are.
+template <Action action>
+void combine(std::uint8_t& screen, std::uint8_t bits, std::uint8_t mask) {
+    if constexpr (action == Action::bitOr) {
+        screen = static_cast<std::uint8_t>(screen | (bits & mask));
+    } else if constexpr (action == Action::bitAnd) {
+        screen = static_cast<std::uint8_t>(screen & (bits | ~mask));
+    } else if constexpr (action == Action::inverse) {
+        screen = static_cast<std::uint8_t>((screen & ~mask) | (~bits & mask));
+    } else if constexpr (action == Action::replace) {
+        screen = static_cast<std::uint8_t>((screen & ~mask) | (bits & mask));
+    } else {
+        screen = static_cast<std::uint8_t>(screen ^ (bits & mask));
+    }
+}
+
+template <Action action>
+void drawRows(machine::VgaState& vga, const Surface& surface, int left, int top, const ImageBlock& block) {
+    const int bytes = block.bytesPerPlaneRow();
+    const int shift = left % 8;
+    // Bits past the W-th pixel of a plane row are not part of the picture.
+    const auto lastMask = static_cast<std::uint8_t>(0xFF << (bytes * 8 - block.width));
+    const std::uint8_t* source = block.rows.data();
+    for (int r = 0; r < block.height; ++r) {
+        const int rowOffset = (top + r) * surface.bytesPerRow + left / 8;
+        for (auto& plane : vga.planes) {
+            std::uint8_t* target = plane + rowOffset;
+            for (int i = 0; i < bytes; ++i) {
+                const std::uint8_t bits = source[i];
+                const std::uint8_t mask = i == bytes - 1 ? lastMask : 0xFF;
+                combine<action>(target[i], static_cast<std::uint8_t>(bits >> shift),
+                                static_cast<std::uint8_t>(mask >> shift));
+                const auto spillMask = static_cast<std::uint8_t>(mask << (8 - shift));
+                if (shift != 0 && spillMask != 0) {
+                    combine<action>(target[i + 1], static_cast<std::uint8_t>(bits << (8 - shift)), spillMask);
+                }
+            }
+            source += bytes;
+        }
+    }
+}
+
+}  // namespace
+
+void Console::drawBlock(float x, float y, const BlockStorage& storage, int elementIndex, int action) {
+    const int left = roundToInteger(x);
+    const int top = roundToInteger(y);
+    // Blocks are in the layout of the 16-colour planar modes; the others have no use for them.
+    const Surface surface = surfaceOf(pc().bios.videoMode);
+    if (surface.kind != SurfaceKind::planar || action < 0 || action > 4) raiseError(5);
+    const ImageBlock block = blockAt(storage, elementIndex);
+    if (left < 0 || top < 0 || block.width == 0 || block.height == 0 || left + block.width > surface.width ||
+        top + block.height > surface.height) {
+        raiseError(5);
+    }
+
+    machine::VgaState& vga = pc().vga;
+    switch (static_cast<Action>(action)) {
+    case Action::bitOr: drawRows<Action::bitOr>(vga, surface, left, top, block); break;
+    case Action::bitAnd: drawRows<Action::bitAnd>(vga, surface, left, top, block); break;
+    case Action::inverse: drawRows<Action::inverse>(vga, surface, left, top, block); break;
+    case Action::replace: drawRows<Action::replace>(vga, surface, left, top, block); break;
+    case Action::bitXor: drawRows<Action::bitXor>(vga, surface, left, top, block); break;
+    }
+    machine_.noteDisplayWrite();
+}
+
+}  // namespace console

@@ -1,0 +1,54 @@
+// Image blocks and the storages that hold them: rectangles of planar pixels kept in memory.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace console {
+
+// An array of 4-byte elements indexed from lowerBound to upperBound; blocks begin at the first
+// byte of an element, and one storage may hold several. Every access stays inside it: an index
+// outside the bounds is error 5 ("Illegal function call").
+class BlockStorage {
+public:
+    static constexpr std::size_t kElementBytes = 4;
+
+    // upperBound below lowerBound is error 5.
+    BlockStorage(int lowerBound, int upperBound);
+
+    int lowerBound() const { return lowerBound_; }
+    int upperBound() const { return upperBound_; }
+    std::span<std::uint8_t> bytes() { return bytes_; }
+    std::span<const std::uint8_t> bytes() const { return bytes_; }
+
+    // The bytes from the element's first byte to the end of the storage.
+    std::span<std::uint8_t> from(int elementIndex);
+    std::span<const std::uint8_t> from(int elementIndex) const;
+
+private:
+    std::size_t offsetOf(int elementIndex) const;
+
+    int lowerBound_ = 1;
+    int upperBound_ = 0;
+    std::vector<std::uint8_t> bytes_;
+};
+
+// A block as it lies in memory: width and height (16-bit little-endian), then per row the four
+// plane rows of plane 0 to 3, each (width + 7) / 8 bytes, leftmost pixel in bit 7.
+struct ImageBlock {
+    static constexpr std::size_t kHeaderBytes = 4;
+
+    int width = 0;
+    int height = 0;
+    std::span<const std::uint8_t> rows;  // exactly 4 * bytesPerPlaneRow() * height bytes
+
+    int bytesPerPlaneRow() const { return (width + 7) / 8; }
+    std::size_t byteCount() const { return kHeaderBytes + rows.size(); }
+};
+
+// The block at an element. Error 5 when its header or its rows would pass the storage's end.
+ImageBlock blockAt(const BlockStorage& storage, int elementIndex);
+
+}  // namespace console

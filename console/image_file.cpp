@@ -1,0 +1,45 @@
+// The image file loader.
+#include "console/image_file.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "console/file_names.h"
+#include "console/files_system.h"
+#include "console/run_time_error.h"
+
+namespace console {
+
+namespace {
+
+constexpr std::size_t kHeaderBytes = 7;
+
+struct CloseFile {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+}  // namespace
+
+void loadImageFile(std::string_view fileName, BlockStorage& storage, int elementIndex) {
+    const std::span<std::uint8_t> target = storage.from(elementIndex);
+
+    std::unique_ptr<std::FILE, CloseFile> file(std::fopen(resolveFileName(fileName).c_str(), "rb"));
+    if (!file) raiseError(errno == ENOENT ? 53 : fileErrorNumber(errno));
+
+    std::uint8_t header[kHeaderBytes];
+    if (std::fread(header, 1, kHeaderBytes, file.get()) < kHeaderBytes) {
+        file.reset();
+        raiseError(54);
+    }
+    const std::size_t declaredBytes = header[5] | header[6] << 8;
+    const std::size_t fitting = std::min(declaredBytes, target.size());
+    const std::size_t copied = std::fread(target.data(), 1, fitting, file.get());
+    file.reset();
+    if (copied < fitting) raiseError(54);
+    if (fitting < declaredBytes) raiseError(5);
+}
+
+}  // namespace console

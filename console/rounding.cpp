@@ -1,0 +1,19 @@
+// Floor and round-half-to-even of singles.
+#include "console/rounding.h"
+
+#include <cmath>
+
+#include "console/run_time_error.h"
+
+namespace console {
+
+float floorOf(float x) { return std::floor(x); }
+
+std::int16_t roundToInteger(float x) {
+    // The default rounding mode of the floating-point unit is to nearest, halves to even.
+    const float rounded = std::nearbyint(x);
+    if (!(rounded >= -32768.0f && rounded <= 32767.0f)) raiseError(6);  // NaN fails too
+    return static_cast<std::int16_t>(rounded);
+}
+
+}  // namespace console
