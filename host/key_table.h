@@ -1,0 +1,26 @@
+// The PC keyboard's US layout: key names of scripts and physical keys of the window, as the
+// character codes and scan codes that reach the BIOS keyboard queue.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "machine/machine_state.h"
+
+namespace host {
+
+// A named key of a script: Enter, Esc, Backspace, Tab, Space, Up, Down, Left, Right, Home, End,
+// PgUp, PgDn, Ins, Del, F1 to F12 (letter case ignored), or one printable ASCII character
+// standing for itself.
+std::optional<machine::Key> keyForName(std::string_view name);
+
+// The key that types a printable ASCII character (blank included), Shift held where the
+// character needs it.
+std::optional<machine::Key> keyForCharacter(char character);
+
+// A physical key named by its PC scan code, with the state of Shift and Caps Lock; nothing for
+// keys that put nothing in the queue (Shift itself, Ctrl, Alt, the locks).
+std::optional<machine::Key> keyForScanCode(std::uint8_t scanCode, bool shift, bool capsLock);
+
+}  // namespace host

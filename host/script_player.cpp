@@ -1,0 +1,57 @@
+// Keys go into the queue, snaps and dumps into files, quit ends the session.
+#include "host/script_player.h"
+
+#include <cstdio>
+#include <fstream>
+
+#include "host/png_file.h"
+#include "host/text_screen.h"
+#include "machine/keyboard.h"
+#include "machine/scanout.h"
+
+namespace host {
+
+namespace {
+
+void reportFailure(HostShared& host, const ScriptEvent& event, const std::filesystem::path& path,
+                   const std::string& reason) {
+    std::fprintf(stderr, "script line %d: cannot write %s: %s\n", event.line, path.c_str(), reason.c_str());
+    ++host.scriptFailures;
+}
+
+}  // namespace
+
+void deliverKey(machine::Machine& machine, machine::Key key) {
+    if (!machine::pushKey(machine.pc().keyboard, key)) machine.ringBell();
+}
+
+void applyScriptEvent(const ScriptEvent& event, machine::Machine& machine, HostShared& host,
+                      const std::filesystem::path& startFolder) {
+    machine::MachineState& pc = machine.pc();
+    const std::filesystem::path path = startFolder / event.file;
+    switch (event.verb) {
+    case ScriptVerb::key:
+    case ScriptVerb::type:
+        for (const machine::Key& key : event.keys) deliverKey(machine, key);
+        break;
+    case ScriptVerb::snap: {
+        machine::Frame frame;
+        machine::scanOut(pc, frame);
+        if (std::string error; !writePng(path.string(), frame, error)) reportFailure(host, event, path, error);
+        break;
+    }
+    case ScriptVerb::text: {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out << displayAsText(pc);
+        out.close();
+        if (!out) reportFailure(host, event, path, "the file cannot be written");
+        break;
+    }
+    case ScriptVerb::quit:
+        pc.session.ended = true;
+        pc.session.exitStatus = 0;
+        break;
+    }
+}
+
+}  // namespace host

@@ -1,0 +1,198 @@
+// The first program makes the session; a program that finds SKI_MACHINE_FD joins it instead
+// and leaves the session's end to the first.
+#include "host/session.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <vector>
+
+#include "host/headless_front_end.h"
+#include "host/paced_front_end.h"
+#include "host/script.h"
+#include "host/shared_session.h"
+#include "host/text_screen.h"
+#include "host/wav_file.h"
+#include "host/window.h"
+
+namespace host {
+
+namespace {
+
+constexpr int kCannotStart = 1;
+
+bool isSet(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && value[0] != '\0' && std::strcmp(value, "0") != 0;
+}
+
+bool hasValue(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && value[0] != '\0';
+}
+
+std::string commandTailOf(int argc, char** argv) {
+    std::string tail;
+    for (int i = 1; i < argc; ++i) {
+        if (i > 1) tail += ' ';
+        tail += argv[i];
+    }
+    return tail;
+}
+
+// The events of SKI_SCRIPT; nothing, after a message, when the script is missing or malformed.
+std::optional<std::vector<ScriptEvent>> loadScript(const std::string& programName,
+                                                   const std::filesystem::path& startFolder) {
+    if (!hasValue("SKI_SCRIPT")) return std::vector<ScriptEvent>{};
+    const char* name = std::getenv("SKI_SCRIPT");
+    std::ifstream in(startFolder / name, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (!in) {
+        std::fprintf(stderr, "%s: cannot read the script %s\n", programName.c_str(), name);
+        return std::nullopt;
+    }
+    Script script = parseScript(text.str());
+    if (script.error) {
+        std::fprintf(stderr, "%s: %s line %d: %s\n", programName.c_str(), name, script.error->line,
+                     script.error->message.c_str());
+        return std::nullopt;
+    }
+    return std::move(script.events);
+}
+
+std::unique_ptr<SessionFrontEnd> frontEndFor(const SharedSession& session, std::vector<ScriptEvent> events,
+                                             const std::string& programName) {
+    if (session.pc->session.headless) return std::make_unique<HeadlessFrontEnd>(session, std::move(events), programName);
+    return std::make_unique<PacedFrontEnd>(session, std::move(events), programName);
+}
+
+// Runs the body with the machine lock held, as the running program always holds it.
+int runBody(const SharedSession& session, machine::FrontEnd& frontEnd, const ProgramBody& body,
+            const std::string& commandTail, const std::string& programName) {
+    machine::Machine machine(*session.pc, frontEnd);
+    lockMachine(*session.pc);
+    int status = 0;
+    try {
+        status = body(machine, commandTail);
+    } catch (const machine::SessionEnded& ended) {
+        status = ended.exitStatus;
+    } catch (const std::exception& failure) {
+        std::fprintf(stderr, "%s: %s\n", programName.c_str(), failure.what());
+        status = 1;
+    }
+    unlockMachine(*session.pc);
+    return status;
+}
+
+void finishSession(const SharedSession& session, const std::string& programName, int& status) {
+    machine::MachineState& pc = *session.pc;
+    lockMachine(pc);
+    if (inTextMode(pc)) {
+        for (const std::string& row : textScreenRows(pc))
+            if (!row.empty()) std::printf("%s\n", row.c_str());
+        std::fflush(stdout);
+    }
+    HostShared& host = *session.host;
+    if (host.recordingDescriptor >= 0 && !finishWavFile(host.recordingDescriptor)) {
+        std::fprintf(stderr, "%s: the sound recording could not be finished\n", programName.c_str());
+        host.recordingFailed = true;
+    }
+    host.recordingDescriptor = -1;
+    if (status == 0 && (host.scriptFailures > 0 || host.recordingFailed)) status = 1;
+    unlockMachine(pc);
+}
+
+int runFirstProgram(const ProgramBody& body, const std::string& commandTail, const std::string& programName) {
+    const bool headless = isSet("SKI_HEADLESS");
+    if (!headless && !hasValue("DISPLAY") && !hasValue("WAYLAND_DISPLAY")) {
+        std::fprintf(stderr, "%s: there is no display to open a window on; set SKI_HEADLESS=1 to run without one\n",
+                     programName.c_str());
+        return kCannotStart;
+    }
+    std::error_code noFolder;
+    const std::filesystem::path startFolder = std::filesystem::current_path(noFolder);
+    if (startFolder.string().size() >= machine::kPathBytes) {
+        std::fprintf(stderr, "%s: the current folder's name is too long\n", programName.c_str());
+        return kCannotStart;
+    }
+    std::optional<std::vector<ScriptEvent>> events = loadScript(programName, startFolder);
+    if (!events) return kCannotStart;
+
+    std::string error;
+    const std::optional<SharedSession> session = createSharedSession(error);
+    if (!session) {
+        std::fprintf(stderr, "%s: cannot make the machine: %s\n", programName.c_str(), error.c_str());
+        return kCannotStart;
+    }
+    machine::MachineState& pc = *session->pc;
+    pc.session.headless = headless;
+    std::strncpy(pc.session.startFolder, startFolder.c_str(), machine::kPathBytes - 1);
+    session->host->wallClockBaseNs = monotonicNs();
+    setenv("SKI_MACHINE_FD", std::to_string(session->descriptor).c_str(), 1);
+
+    if (hasValue("SKI_AUDIO")) {
+        const char* audio = std::getenv("SKI_AUDIO");
+        const std::optional<int> descriptor = createWavFile(audio, kSampleRate, error);
+        if (!descriptor) {
+            std::fprintf(stderr, "%s: cannot write the sound to %s: %s\n", programName.c_str(), audio, error.c_str());
+            return kCannotStart;
+        }
+        session->host->recordingDescriptor = *descriptor;
+    }
+
+    std::unique_ptr<SessionFrontEnd> frontEnd = frontEndFor(*session, std::move(*events), programName);
+    std::unique_ptr<Window> window;
+    int status = kCannotStart;
+    if (!headless) window = Window::open(*session, *frontEnd, error);
+    if (headless || window) {
+        status = runBody(*session, *frontEnd, body, commandTail, programName);
+    } else {
+        std::fprintf(stderr, "%s: cannot open a window: %s\n", programName.c_str(), error.c_str());
+    }
+    window.reset();
+    finishSession(*session, programName, status);
+    return status;
+}
+
+int runJoinedProgram(const char* machineDescriptor, const ProgramBody& body, const std::string& commandTail,
+                     const std::string& programName) {
+    char* end = nullptr;
+    errno = 0;
+    const long descriptor = std::strtol(machineDescriptor, &end, 10);
+    std::string error = "SKI_MACHINE_FD must be a descriptor number";
+    std::optional<SharedSession> session;
+    if (errno == 0 && end != machineDescriptor && *end == '\0' && descriptor >= 0 && descriptor <= 65535)
+        session = joinSharedSession(static_cast<int>(descriptor), error);
+    if (!session) {
+        std::fprintf(stderr, "%s: cannot join the machine: %s\n", programName.c_str(), error.c_str());
+        return kCannotStart;
+    }
+    std::optional<std::vector<ScriptEvent>> events = loadScript(programName, session->pc->session.startFolder);
+    if (!events) return kCannotStart;
+    std::unique_ptr<SessionFrontEnd> frontEnd = frontEndFor(*session, std::move(*events), programName);
+    return runBody(*session, *frontEnd, body, commandTail, programName);
+}
+
+}  // namespace
+
+int runProgram(int argc, char** argv, const ProgramBody& body) {
+    const std::string programName =
+        argc > 0 ? std::filesystem::path(argv[0]).filename().string() : std::string("frostvelline");
+    const std::string commandTail = commandTailOf(argc, argv);
+    catchInterrupts();
+    if (const char* machineDescriptor = std::getenv("SKI_MACHINE_FD"))
+        return runJoinedProgram(machineDescriptor, body, commandTail, programName);
+    return runFirstProgram(body, commandTail, programName);
+}
+
+}  // namespace host

@@ -1,0 +1,105 @@
+// memfd + MAP_SHARED: a child started with the descriptor maps the same pages and so runs on
+// the same machine.
+#include "host/shared_session.h"
+
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <new>
+
+#include "machine/bios.h"
+
+namespace host {
+
+namespace {
+
+constexpr std::size_t kHostOffset = (sizeof(machine::MachineState) + 63) / 64 * 64;
+constexpr std::size_t kSessionBytes = kHostOffset + sizeof(HostShared);
+
+// Changes whenever either half of the layout does.
+constexpr std::uint32_t kLayoutVersion =
+    0x46533300u ^ static_cast<std::uint32_t>(sizeof(machine::MachineState) * 31 + sizeof(HostShared));
+
+SharedSession mapped(void* memory, int descriptor) {
+    auto* bytes = static_cast<std::byte*>(memory);
+    return {reinterpret_cast<machine::MachineState*>(bytes), reinterpret_cast<HostShared*>(bytes + kHostOffset),
+            descriptor};
+}
+
+bool initialiseLock(pthread_mutex_t& lock) {
+    pthread_mutexattr_t attributes;
+    if (pthread_mutexattr_init(&attributes) != 0) return false;
+    const bool fine = pthread_mutexattr_setpshared(&attributes, PTHREAD_PROCESS_SHARED) == 0 &&
+                      pthread_mutexattr_setrobust(&attributes, PTHREAD_MUTEX_ROBUST) == 0 &&
+                      pthread_mutex_init(&lock, &attributes) == 0;
+    pthread_mutexattr_destroy(&attributes);
+    return fine;
+}
+
+bool taken(machine::MachineState& pc, int result) {
+    if (result == EOWNERDEAD) {
+        pthread_mutex_consistent(&pc.lock);
+        return true;
+    }
+    return result == 0;
+}
+
+}  // namespace
+
+std::optional<SharedSession> createSharedSession(std::string& error) {
+    const int descriptor = memfd_create("frostvelline-machine", 0);  // no MFD_CLOEXEC: children inherit it
+    if (descriptor < 0 || ftruncate(descriptor, kSessionBytes) != 0) {
+        error = std::strerror(errno);
+        if (descriptor >= 0) close(descriptor);
+        return std::nullopt;
+    }
+    void* memory = mmap(nullptr, kSessionBytes, PROT_READ | PROT_WRITE, MAP_SHARED, descriptor, 0);
+    if (memory == MAP_FAILED) {
+        error = std::strerror(errno);
+        close(descriptor);
+        return std::nullopt;
+    }
+    SharedSession session = mapped(memory, descriptor);
+    new (session.pc) machine::MachineState{};
+    new (session.host) HostShared{};
+    if (!initialiseLock(session.pc->lock)) {
+        error = "cannot make the machine lock";
+        munmap(memory, kSessionBytes);
+        close(descriptor);
+        return std::nullopt;
+    }
+    session.pc->layoutVersion = kLayoutVersion;
+    machine::biosSetMode(*session.pc, 0x03);
+    return session;
+}
+
+std::optional<SharedSession> joinSharedSession(int descriptor, std::string& error) {
+    struct stat info {};
+    if (fstat(descriptor, &info) != 0 || static_cast<std::size_t>(info.st_size) != kSessionBytes) {
+        error = "SKI_MACHINE_FD does not name a machine of this build";
+        return std::nullopt;
+    }
+    void* memory = mmap(nullptr, kSessionBytes, PROT_READ | PROT_WRITE, MAP_SHARED, descriptor, 0);
+    if (memory == MAP_FAILED) {
+        error = std::strerror(errno);
+        return std::nullopt;
+    }
+    SharedSession session = mapped(memory, descriptor);
+    if (session.pc->layoutVersion != kLayoutVersion) {
+        error = "the machine of SKI_MACHINE_FD was made by a program of another build";
+        munmap(memory, kSessionBytes);
+        return std::nullopt;
+    }
+    return session;
+}
+
+void lockMachine(machine::MachineState& pc) { taken(pc, pthread_mutex_lock(&pc.lock)); }
+
+bool tryLockMachine(machine::MachineState& pc) { return taken(pc, pthread_mutex_trylock(&pc.lock)); }
+
+void unlockMachine(machine::MachineState& pc) { pthread_mutex_unlock(&pc.lock); }
+
+}  // namespace host

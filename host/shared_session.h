@@ -1,0 +1,59 @@
+// The piece of shared memory that holds one session: the machine, and beside it what the host
+// keeps for every program of the session (the speaker's wave, the recording, the sound ring).
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "host/speaker_sound.h"
+#include "machine/machine_state.h"
+
+namespace host {
+
+// Samples on their way from the program that makes them to the window's sound device, which
+// may belong to another process: one writer (whoever holds the machine lock), one reader.
+inline constexpr std::size_t kRingSamples = 16384;
+
+struct SoundRing {
+    std::atomic<std::uint64_t> written{0};
+    std::atomic<std::uint64_t> read{0};  // only samples the device really played
+    std::int16_t samples[kRingSamples] = {};
+};
+
+struct HostShared {
+    SpeakerSound speaker;
+    int recordingDescriptor = -1;  // the SKI_AUDIO file, inherited by every child
+    bool recordingFailed = false;
+    std::uint32_t scriptFailures = 0;  // snaps and dumps that could not be written
+    // The window's device plays the ring; without one, machine time follows this wall clock.
+    std::atomic<bool> deviceOpen{false};
+    std::atomic<std::int64_t> wallClockBaseNs{0};
+    SoundRing ring;
+};
+
+static_assert(std::atomic<std::uint64_t>::is_always_lock_free && std::atomic<std::int64_t>::is_always_lock_free,
+              "the ring is shared between processes");
+
+struct SharedSession {
+    machine::MachineState* pc = nullptr;
+    HostShared* host = nullptr;
+    int descriptor = -1;
+};
+
+// The first program's session: mapped, initialised (text mode, the robust process-shared lock),
+// its descriptor open across exec. Nothing on failure, with the reason in error.
+std::optional<SharedSession> createSharedSession(std::string& error);
+
+// A child's hold on its parent's session; refuses a machine of another layout.
+std::optional<SharedSession> joinSharedSession(int descriptor, std::string& error);
+
+// The machine lock. A program that died holding it leaves the machine as it was; it is taken
+// over as it stands.
+void lockMachine(machine::MachineState& pc);
+bool tryLockMachine(machine::MachineState& pc);
+void unlockMachine(machine::MachineState& pc);
+
+}  // namespace host

@@ -1,0 +1,68 @@
+// Code page 437 to UTF-8, row by row of the BIOS text screen.
+#include "host/text_screen.h"
+
+#include "machine/bios_font.h"
+
+namespace host {
+
+namespace {
+
+constexpr std::uint8_t kTextBiosMode = 0x03;
+
+struct ModeName {
+    std::uint8_t biosMode;
+    int number;
+};
+
+constexpr ModeName kModeNames[] = {{kTextBiosMode, 0}, {0x0D, 7}, {0x10, 9}, {0x12, 12}, {0x13, 13}};
+
+void appendUtf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+}  // namespace
+
+std::optional<int> displayModeNumber(std::uint8_t biosMode) {
+    for (const ModeName& mode : kModeNames)
+        if (mode.biosMode == biosMode) return mode.number;
+    return std::nullopt;
+}
+
+bool inTextMode(const machine::MachineState& pc) { return pc.bios.videoMode == kTextBiosMode; }
+
+std::vector<std::string> textScreenRows(const machine::MachineState& pc) {
+    std::vector<std::string> rows;
+    for (const auto& cells : pc.bios.text) {
+        int used = machine::kTextColumns;
+        // Code 0 shows as a blank as well.
+        while (used > 0 && (cells[used - 1].character == ' ' || cells[used - 1].character == 0)) --used;
+        std::string row;
+        for (int column = 0; column < used; ++column) {
+            const std::uint8_t code = cells[column].character;
+            appendUtf8(row, code == 0 ? U' ' : machine::cp437ToUnicode(code));
+        }
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+std::string displayAsText(const machine::MachineState& pc) {
+    if (!inTextMode(pc)) {
+        const std::optional<int> number = displayModeNumber(pc.bios.videoMode);
+        return "graphics " + (number ? std::to_string(*number) : std::to_string(pc.bios.videoMode)) + "\n";
+    }
+    std::string text;
+    for (const std::string& row : textScreenRows(pc)) text += row + "\n";
+    return text;
+}
+
+}  // namespace host

@@ -1,0 +1,151 @@
+// The script parser: every verb, every key name, and the line numbers of malformed lines.
+#include <gtest/gtest.h>
+
+#include "host/script.h"
+
+namespace {
+
+using host::ScriptVerb;
+
+struct KeyCase {
+    const char* name;
+    int character;
+    int scanCode;
+};
+
+class ScriptKeyNames : public testing::TestWithParam<KeyCase> {};
+
+TEST_P(ScriptKeyNames, BecomeThePcCodesOfTheKey) {
+    const KeyCase& c = GetParam();
+    const host::Script script = host::parseScript(std::string("0 key ") + c.name + "\n");
+    ASSERT_FALSE(script.error) << script.error->message;
+    ASSERT_EQ(script.events.size(), 1u);
+    ASSERT_EQ(script.events[0].keys.size(), 1u);
+    EXPECT_EQ(script.events[0].keys[0].character, c.character);
+    EXPECT_EQ(script.events[0].keys[0].scanCode, c.scanCode);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ScriptKeyNames,
+                         testing::Values(KeyCase{"Enter", 13, 0x1C}, KeyCase{"Esc", 27, 0x01},
+                                         KeyCase{"Backspace", 8, 0x0E}, KeyCase{"Tab", 9, 0x0F},
+                                         KeyCase{"Space", 32, 0x39}, KeyCase{"Up", 0, 0x48},
+                                         KeyCase{"Down", 0, 0x50}, KeyCase{"Left", 0, 0x4B},
+                                         KeyCase{"Right", 0, 0x4D}, KeyCase{"Home", 0, 0x47},
+                                         KeyCase{"End", 0, 0x4F}, KeyCase{"PgUp", 0, 0x49},
+                                         KeyCase{"PgDn", 0, 0x51}, KeyCase{"Ins", 0, 0x52},
+                                         KeyCase{"Del", 0, 0x53}, KeyCase{"F1", 0, 0x3B},
+                                         KeyCase{"F2", 0, 0x3C}, KeyCase{"F3", 0, 0x3D},
+                                         KeyCase{"F4", 0, 0x3E}, KeyCase{"F5", 0, 0x3F},
+                                         KeyCase{"F6", 0, 0x40}, KeyCase{"F7", 0, 0x41},
+                                         KeyCase{"F8", 0, 0x42}, KeyCase{"F9", 0, 0x43},
+                                         KeyCase{"F10", 0, 0x44}, KeyCase{"F11", 0, 0x85},
+                                         KeyCase{"F12", 0, 0x86}, KeyCase{"enter", 13, 0x1C},
+                                         KeyCase{"p", 'p', 0x19}, KeyCase{"P", 'P', 0x19},
+                                         KeyCase{"7", '7', 0x08}, KeyCase{"#", '#', 0x04}));
+
+TEST(Script, ReadsEveryVerbWithItsTimeAndLine) {
+    const host::Script script = host::parseScript(
+        "# a comment\n"
+        "\n"
+        "0 key Esc\n"
+        "250 type  Hi there \n"
+        "250\tsnap shots/title.png\r\n"
+        "   # an indented comment\n"
+        "1000 text screen.txt\n"
+        "1000000 quit\n");
+    ASSERT_FALSE(script.error) << script.error->message;
+    ASSERT_EQ(script.events.size(), 5u);
+
+    const struct {
+        std::uint64_t atMs;
+        ScriptVerb verb;
+        std::size_t keys;
+        const char* file;
+        int line;
+    } expected[] = {
+        {0, ScriptVerb::key, 1, "", 3},
+        {250, ScriptVerb::type, 10, "", 4},
+        {250, ScriptVerb::snap, 0, "shots/title.png", 5},
+        {1000, ScriptVerb::text, 0, "screen.txt", 7},
+        {1000000, ScriptVerb::quit, 0, "", 8},
+    };
+    for (std::size_t i = 0; i < script.events.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(script.events[i].atMs, expected[i].atMs);
+        EXPECT_EQ(script.events[i].verb, expected[i].verb);
+        EXPECT_EQ(script.events[i].keys.size(), expected[i].keys);
+        EXPECT_EQ(script.events[i].file, expected[i].file);
+        EXPECT_EQ(script.events[i].line, expected[i].line);
+    }
+}
+
+TEST(Script, TypeKeepsEveryBlankToTheEndOfTheLine) {
+    const host::Script script = host::parseScript("5 type a  \n");
+    ASSERT_FALSE(script.error);
+    ASSERT_EQ(script.events.at(0).keys.size(), 3u);
+    EXPECT_EQ(script.events[0].keys[2].character, ' ');
+}
+
+TEST(Script, TypedTextBecomesOneKeyPerCharacterWithShift) {
+    const host::Script script = host::parseScript("5 type  aB!\n");
+    ASSERT_FALSE(script.error);
+    const std::vector<machine::Key>& keys = script.events.at(0).keys;
+    const machine::Key expected[] = {{' ', 0x39}, {'a', 0x1E}, {'B', 0x30}, {'!', 0x02}};
+    ASSERT_EQ(keys.size(), std::size(expected));
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        EXPECT_EQ(keys[i].character, expected[i].character) << i;
+        EXPECT_EQ(keys[i].scanCode, expected[i].scanCode) << i;
+    }
+}
+
+struct MalformedCase {
+    const char* text;
+    int line;
+    const char* complaint;  // a word the message must hold
+};
+
+class MalformedScripts : public testing::TestWithParam<MalformedCase> {};
+
+TEST_P(MalformedScripts, StopAtTheLineWithTheReason) {
+    const MalformedCase& c = GetParam();
+    const host::Script script = host::parseScript(c.text);
+    ASSERT_TRUE(script.error) << c.text;
+    EXPECT_EQ(script.error->line, c.line);
+    EXPECT_NE(script.error->message.find(c.complaint), std::string::npos) << script.error->message;
+    EXPECT_TRUE(script.events.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, MalformedScripts,
+    testing::Values(MalformedCase{"0 key a\nsoon key b\n", 2, "milliseconds"},
+                    MalformedCase{"-5 key a\n", 1, "milliseconds"},
+                    MalformedCase{"1.5 key a\n", 1, "milliseconds"},
+                    MalformedCase{"1234567890123 key a\n", 1, "milliseconds"},
+                    MalformedCase{"100 key a\n\n# fine\n99 key b\n", 4, "before"},
+                    MalformedCase{"0 jump\n", 1, "jump"},
+                    MalformedCase{"0 Key a\n", 1, "Key"},
+                    MalformedCase{"10\n", 1, "verb"},
+                    MalformedCase{"0 key\n", 1, "key name"},
+                    MalformedCase{"0 key Escape\n", 1, "Escape"},
+                    MalformedCase{"0 key F13\n", 1, "F13"},
+                    MalformedCase{"0 key ab\n", 1, "ab"},
+                    MalformedCase{"0 type\n", 1, "text"},
+                    MalformedCase{"0 type caf\xC3\xA9\n", 1, "ASCII"},
+                    MalformedCase{"0 type a\tb\n", 1, "ASCII"},
+                    MalformedCase{"0 snap\n", 1, "file"},
+                    MalformedCase{"0 text   \n", 1, "file"},
+                    MalformedCase{"0 quit now\n", 1, "quit"}));
+
+TEST(Script, EventsFallOnTheFirstClockOfTheirMillisecond) {
+    const struct {
+        std::uint64_t ms;
+        std::uint64_t clocks;
+    } cases[] = {{0, 0}, {1, 1194}, {1000, 1193180}, {2500, 2982950}, {3, 3580}};
+    for (const auto& c : cases) {
+        host::ScriptEvent event;
+        event.atMs = c.ms;
+        EXPECT_EQ(host::eventClocks(event), c.clocks) << c.ms;
+    }
+}
+
+}  // namespace
