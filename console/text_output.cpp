@@ -48,6 +48,7 @@ void Console::setTextColour(int foreground, std::optional<int> background) {
         textBackground_ = *background;
     } else {
         machine::biosSetPaletteRegister(pc(), 0, static_cast<std::uint8_t>(*background));
+        machine_.noteDisplayWrite();
     }
 }
 
