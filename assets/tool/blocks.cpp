@@ -95,12 +95,11 @@ Canvas crashPicture(const ArtSources& art) {
     Canvas block = dialogPlate(100, 52);
     fillRect(block, 3, 3, 96, 48, ega::red);
     drawRect(block, 3, 3, 96, 48, ega::brightRed);
-    blit(block, art.sprites.at("star"), 6, 6, kTransparent);
-    blit(block, art.sprites.at("star"), 83, 6, kTransparent);
-    shadowTextCentred(block, art.font, 50, 8, "CRASH!", ega::yellow, ega::black, TextStyle{2, 2, true});
-    blit(block, art.sprites.at("broken_ski"), 8, 32, kTransparent);
-    shadowTextCentred(block, art.font, 55, 27, "ONE TRY", ega::white, ega::black);
-    shadowTextCentred(block, art.font, 55, 37, "LOST", ega::white, ega::black);
+    shadowTextCentred(block, art.font, 50, 7, "CRASH!", ega::yellow, ega::black, TextStyle{2, 2, true});
+    blit(block, art.sprites.at("star"), 8, 27, kTransparent);
+    blit(block, art.sprites.at("broken_ski"), 79, 27, kTransparent);
+    shadowTextCentred(block, art.font, 50, 28, "ONE TRY", ega::white, ega::black);
+    shadowTextCentred(block, art.font, 50, 38, "LOST", ega::white, ega::black);
     return block;
 }
 

@@ -71,17 +71,16 @@ Canvas logoPicture(const ArtSources& sources) {
     Canvas art(108, 112, ega::grey);
     frame(art);
     ditherGradient(art, 2, 2, 105, 79, {ega::blue, ega::blue, ega::brightBlue, ega::brightCyan});
-    mountain(art, 10, 54, 30, 100, 80, ega::darkGrey);
+    mountain(art, 10, 54, 38, 100, 80, ega::darkGrey);
     mountain(art, -20, 24, 46, 60, 80, ega::brown);
     mountain(art, 56, 86, 50, 130, 80, ega::brown);
     fillRect(art, 2, 80, 105, 109, ega::white);
     ditherRect(art, 2, 80, 105, 83, ega::grey, ega::white, 0.5);
     for (int x : {6, 18, 78, 92}) stamp(art, sources, "pine_small", x, 68 + (x % 3) * 2);
     const TextStyle title{1, 2, true};
-    shadowTextCentred(art, sources.font, 54, 6, "FROST", ega::white, ega::blue, title);
-    shadowTextCentred(art, sources.font, 54, 84, "VELLINE", ega::blue, ega::brightCyan, title);
-    const TextStyle version{2, 2, true};
-    shadowTextCentred(art, sources.font, 54, 24, "3.3", ega::yellow, ega::red, version);
+    shadowTextCentred(art, sources.font, 54, 5, "FROST", ega::white, ega::blue, title);
+    shadowTextCentred(art, sources.font, 54, 21, "VELLINE", ega::white, ega::blue, title);
+    shadowTextCentred(art, sources.font, 54, 88, "3.3", ega::red, ega::yellow, TextStyle{2, 2, true});
     return art;
 }
 

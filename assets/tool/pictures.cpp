@@ -81,30 +81,33 @@ Picture howToPlay(const ArtSources& sources) {
     const Lettering white{1, false, scene.ramp({{255, 255, 255}, {210, 225, 255}}, 2), plate, -1};
     const Lettering yellow{1, false, scene.ramp({{255, 255, 120}, {255, 210, 60}}, 2), plate, -1};
     const Lettering cyan{1, false, scene.ramp({{150, 255, 255}, {90, 200, 255}}, 2), plate, -1};
-    struct Line {
-        const char* text;
-        const Lettering* style;
+    // keys and what they do in two columns, the rules centred below them
+    const std::pair<const char*, const char*> keys[] = {
+        {"[ ] ARROWS", "SKI LEFT OR RIGHT - YOU KEEP GOING"},
+        {"^ ~ ARROWS", "STAND STILL"},
+        {"P", "PAUSE - ENTER SKIS ON"},
+        {"ESC", "QUIT, WITH THE SCORE BOARD"},
     };
-    const Line lines[] = {
-        {"STEER YOUR SKIER PAST THE PINES", &cyan},
-        {"[ ] ARROWS   SKI LEFT OR RIGHT - YOU KEEP GOING", &white},
-        {"^ ~ ARROWS   STAND STILL", &white},
-        {"P            PAUSE - ENTER SKIS ON", &white},
-        {"ESC          QUIT, WITH THE SCORE BOARD", &white},
-        {"", &white},
-        {"EVERY PINE YOU PASS    +1 POINT", &yellow},
-        {"EVERY PINE YOU HIT     -2 POINTS, ONE TRY", &yellow},
-        {"4 TRIES TO SPARE IN EVERY LEVEL:", &white},
-        {"THE FIFTH CRASH ENDS THE GAME.", &white},
-        {"BONUS TRY AT 500, 1000, 1500 AND 2000", &yellow},
-        {"", &white},
-        {"FIVE LEVELS, EACH LONGER THAN THE LAST.", &cyan},
+    bigText(scene, sources.font, 160, 34, "STEER YOUR SKIER PAST THE PINES", cyan);
+    int y = 48;
+    for (const auto& [key, what] : keys) {
+        bigText(scene, sources.font, 22 + textWidth(sources.font, key) / 2, y, key, yellow);
+        bigText(scene, sources.font, 96 + textWidth(sources.font, what) / 2, y, what, white);
+        y += 11;
+    }
+    const std::pair<const char*, const Lettering*> rules[] = {
+        {"EVERY PINE YOU PASS: 1 POINT", &yellow},
+        {"EVERY PINE YOU HIT: 2 POINTS AND A TRY LOST", &yellow},
+        {"4 TRIES TO SPARE IN EVERY LEVEL -", &white},
+        {"THE FIFTH CRASH ENDS THE GAME", &white},
+        {"A BONUS TRY AT 500, 1000, 1500 AND 2000", &yellow},
+        {"FIVE LEVELS, EACH LONGER THAN THE LAST", &cyan},
         {"BEAT THE HIGH SCORE AND THE LONGEST TIME!", &cyan},
     };
-    int y = 36;
-    for (const Line& line : lines) {
-        if (*line.text) bigText(scene, sources.font, 160, y, line.text, *line.style);
-        y += 11;
+    y += 6;
+    for (const auto& [text, style] : rules) {
+        bigText(scene, sources.font, 160, y, text, *style);
+        y += text[0] == 'A' || text[0] == 'T' ? 15 : 11;
     }
     return scene.finish("skavrn.001");
 }

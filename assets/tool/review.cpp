@@ -83,26 +83,33 @@ Canvas mockTitle(const std::vector<BlockArt>& blocks, const Font& font) {
 }
 
 Canvas contactSheet(const std::vector<BlockArt>& blocks, const Font& font) {
-    const int columns = 4, cellWidth = 320, gap = 8;
-    std::vector<int> rowHeights;
-    for (std::size_t i = 0; i < blocks.size(); ++i) {
-        const int h = blocks[i].seen.height * 2 + 14;
-        if (i % columns == 0) rowHeights.push_back(0);
-        rowHeights.back() = std::max(rowHeights.back(), h);
+    // Blocks flow left to right, twice their size, each under its file name and role.
+    const int sheetWidth = 1280, gap = 10;
+    struct Spot {
+        int x, y;
+    };
+    std::vector<Spot> spots;
+    int x = gap, y = gap, rowHeight = 0;
+    for (const BlockArt& block : blocks) {
+        const int w = std::max((block.seen.width + 8) * 2, textWidth(font, block.fileName + "  " + block.role));
+        const int h = (block.seen.height + 8) * 2 + 12;
+        if (x + w > sheetWidth - gap) {
+            x = gap;
+            y += rowHeight + gap;
+            rowHeight = 0;
+        }
+        spots.push_back({x, y});
+        x += w + gap;
+        rowHeight = std::max(rowHeight, h);
     }
-    int total = gap;
-    for (int h : rowHeights) total += h + gap;
-    Canvas sheet(columns * cellWidth, total, ega::blue);
-    int y = gap;
+    Canvas sheet(sheetWidth, y + rowHeight + gap, ega::blue);
     for (std::size_t i = 0; i < blocks.size(); ++i) {
         const BlockArt& block = blocks[i];
-        const int x = int(i % columns) * cellWidth + gap;
         // the block on what it is drawn onto: the grey panels for xor blocks, the black slope otherwise
         Canvas onto(block.seen.width + 8, block.seen.height + 8, block.xorOnGrey ? ega::grey : ega::black);
         draw(onto, block, 4, 4, block.xorOnGrey ? DrawAction::xorAction : DrawAction::replace);
-        drawText(sheet, font, x, y, block.fileName + "  " + block.role, ega::white);
-        blit(sheet, scaled(onto, 2, 2), x, y + 10);
-        if (i % columns == columns - 1 || i + 1 == blocks.size()) y += rowHeights[i / columns] + gap;
+        drawText(sheet, font, spots[i].x, spots[i].y, block.fileName + "  " + block.role, ega::white);
+        blit(sheet, scaled(onto, 2, 2), spots[i].x, spots[i].y + 10);
     }
     return sheet;
 }

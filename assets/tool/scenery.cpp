@@ -104,17 +104,19 @@ void ridge(Scene& scene, const std::vector<Point>& peaks, int baseY, double roug
         for (int x = int(std::ceil(line[i].x)); x <= int(line[i + 1].x); ++x)
             if (x >= 0 && x < kPictureWidth)
                 top[std::size_t(x)] = line[i].y + (line[i + 1].y - line[i].y) * (x - line[i].x) / (line[i + 1].x - line[i].x);
+    // Light from the left: faces that fall to the right are in shade. The slope is taken over a
+    // few columns, so that the shading follows the faces and not every step of the skyline.
+    auto height = [&](int x) { return top[std::size_t(std::clamp(x, 0, kPictureWidth - 1))]; };
     for (int x = 0; x < kPictureWidth; ++x) {
-        const double slope = top[std::size_t(std::min(x + 1, kPictureWidth - 1))] - top[std::size_t(std::max(x - 1, 0))];
-        // light from the left: faces that fall to the right are in shade
-        const double light = std::clamp(0.55 - slope * 0.35, 0.0, 1.0);
-        const int wobble = int(std::lround(std::sin(x * 0.21 + style.seed) * 3 + std::sin(x * 0.05) * 4));
-        for (int y = std::max(0, int(std::ceil(top[std::size_t(x)]))); y <= baseY && y < kPictureHeight; ++y) {
-            const double depth = (y - top[std::size_t(x)]) / std::max(1.0, baseY - top[std::size_t(x)]);
+        const double slope = (height(x + 4) - height(x - 4)) / 8.0;
+        const double light = std::clamp(0.5 - slope * 0.6, 0.05, 1.0);
+        const int wobble = int(std::lround(std::sin(x * 0.21 + style.seed) * 2 + std::sin(x * 0.05) * 4));
+        for (int y = std::max(0, int(std::ceil(height(x)))); y <= baseY && y < kPictureHeight; ++y) {
+            const double depth = (y - height(x)) / std::max(1.0, baseY - height(x));
             if (y < style.snowLine + wobble)
-                scene.pixels.set(x, y, scene.shade(style.snow, light * (1 - depth * 0.5), x, y));
+                scene.pixels.set(x, y, scene.shade(style.snow, light * (1 - depth * 0.3) + 0.1, x, y));
             else
-                scene.pixels.set(x, y, scene.shade(style.rock, light * (1 - depth * 0.6), x, y));
+                scene.pixels.set(x, y, scene.shade(style.rock, light * (1 - depth * 0.5), x, y));
         }
     }
 }

@@ -34,9 +34,16 @@ Picture championsRun(const ArtSources& sources) {
     const Ramp green = scene.ramp({{10, 40, 20}, {40, 110, 50}}, 8);
     const std::uint8_t white = std::uint8_t(ega[15]);
     for (int x : {20, 60, 250, 290}) pine(scene, x, 150 + x % 20, 40, green, white);
-    // speed lines and flying snow behind the skier
-    const std::uint8_t streak = std::uint8_t(scene.colour({200, 215, 255}));
-    for (int i = 0; i < 14; ++i) drawLine(scene.pixels, 190 + i * 3, 100 + i * 4, 250 + i * 5, 60 + i * 4, streak);
+    // snow sprayed up from the carving skis
+    const std::uint8_t spray = std::uint8_t(scene.colour({225, 235, 255}));
+    unsigned state = 5;
+    for (int i = 0; i < 260; ++i) {
+        state = state * 1664525u + 1013904223u;
+        const double along = (state >> 8) % 1000 / 1000.0, across = (state >> 18) % 100 / 100.0 - 0.5;
+        const int x = int(176 + along * 70 + across * 20), y = int(196 - along * 60 + across * 12);
+        scene.pixels.set(x, y, spray);
+        if (i % 3 == 0) scene.pixels.set(x + 1, y, white);
+    }
     paintSprite(scene, sources.sprites.at("skier_left"), 136, 96, 3, ega);
     snowflakes(scene, 120, white, 41, 199);
     bigText(scene, sources.font, 160, 14, "THE CHAMPION'S RUN", letters(scene, 2, {{255, 255, 170}, {255, 190, 40}, {200, 80, 0}}, {60, 20, 0}));

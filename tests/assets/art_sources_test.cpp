@@ -1,0 +1,76 @@
+// The art sources are read strictly, and every image file draws, through the game's own loader
+// and drawBlock, exactly as the tool designed it.
+#include <gtest/gtest.h>
+
+#include "assets/tool/blocks.h"
+#include "assets/tool/pixel_grid.h"
+#include "tests/console/console_fixture.h"
+
+namespace {
+
+TEST(ArtSources, GridsWithMistakesAreRefusedWithTheirLine) {
+    const assets::Legend legend = assets::parseLegend(". 0\nW 15\n- -\n");
+    struct Case {
+        const char* text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"sprite a\n.W.\n.W\n", "line 3: row length differs"},
+        {"sprite a\n.X.\n", "line 2: character 'X'"},
+        {".W.\n", "line 1: pixels outside a sprite"},
+        {"sprite a\n.\n\nsprite a\nW\n", "defined twice"},
+        {"sprite a\n", "has no rows"},
+    };
+    for (const Case& c : cases) {
+        try {
+            assets::parseGrids(c.text, legend);
+            ADD_FAILURE() << "accepted: " << c.text;
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+        }
+    }
+}
+
+TEST(ArtSources, GridsReadThroughTheLegend) {
+    const assets::Legend legend = assets::parseLegend("# comment\n. 0\nW 15 white\n- -\n");
+    const auto grids = assets::parseGrids("# a sprite\nsprite flag\nW.-\n-W.\n", legend);
+    const assets::Canvas& flag = grids.at("flag");
+    ASSERT_EQ(flag.width, 3);
+    ASSERT_EQ(flag.height, 2);
+    EXPECT_EQ(flag.pixels, (std::vector<std::uint8_t>{15, 0, assets::kTransparent, assets::kTransparent, 15, 0}));
+}
+
+class ImageFilesAsDesigned : public consoletest::ConsoleTest {};
+
+TEST_F(ImageFilesAsDesigned, EveryFileDrawsItsStoredBlockPixelForPixel) {
+    con.setDisplayMode(9);
+    const std::vector<assets::BlockArt> blocks =
+        assets::buildBlocks(assets::loadArtSources(std::string(FROST_SOURCE_DIR) + "/assets/art"));
+    ASSERT_EQ(blocks.size(), 31u);
+    for (const assets::BlockArt& block : blocks) {
+        SCOPED_TRACE(block.fileName);
+        console::BlockStorage storage(1, block.arrayBytes / 4);
+        console::loadImageFile(std::string(FROST_GAME_DIR) + "/" + block.fileName, storage, 1);
+        con.clearScreen();
+        con.drawBlock(0, 0, storage, 1, 3);
+        const assets::Canvas stored = assets::storedBlock(block);
+        int wrong = 0;
+        for (int y = 0; y < stored.height; ++y)
+            for (int x = 0; x < stored.width; ++x) wrong += consoletest::pixelAt(pc, x, y) != stored.at(x, y);
+        EXPECT_EQ(wrong, 0);
+        EXPECT_EQ(consoletest::pixelAt(pc, stored.width, 0), 0) << "drawn wider than the block";
+    }
+}
+
+// Blocks laid with xor on the grey panels are designed in the colours seen there.
+TEST(ArtSources, XorBlocksAreStoredThroughTheGrey) {
+    const std::vector<assets::BlockArt> blocks =
+        assets::buildBlocks(assets::loadArtSources(std::string(FROST_SOURCE_DIR) + "/assets/art"));
+    for (const assets::BlockArt& block : blocks) {
+        const assets::Canvas stored = assets::storedBlock(block);
+        for (std::size_t i = 0; i < stored.pixels.size(); ++i)
+            ASSERT_EQ(stored.pixels[i] ^ (block.xorOnGrey ? 7 : 0), block.seen.pixels[i]) << block.fileName;
+    }
+}
+
+}  // namespace
