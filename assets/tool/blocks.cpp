@@ -21,9 +21,9 @@ constexpr DrawAction kReplace = DrawAction::replace;
 constexpr DrawAction kXor = DrawAction::xorAction;
 
 // The status numbers stand in 8 x 14 text cells; every field is sunk around one text row, with
-// a black pixel row above and below the cells, and runs on to x = 617 through the end pieces.
-constexpr int kFieldLeftX = 509;   // the field's dark left edge, just before column 65 (x = 512)
-constexpr int kFieldRightX = 618;  // its lit right edge, in the end pieces
+// a black pixel row above and below the cells and its dark left edge 3 pixels before the first
+// cell. It runs on through the end pieces, far enough for the longest numbers.
+constexpr int kFieldRightX = 618;  // the field's lit right edge, in the end pieces
 
 // A field around the text row that starts at block row textRow, from block column x1 to x2.
 void statusField(Canvas& block, int textRow, int x1, int x2, bool openLeft, bool openRight) {

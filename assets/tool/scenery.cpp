@@ -212,10 +212,13 @@ std::vector<int> egaColours(Scene& scene) {
 }
 
 void textPlate(Scene& scene, int x1, int y1, int x2, int y2, std::uint8_t colour, std::uint8_t edge) {
-    for (int y = y1; y <= y2; ++y)
-        for (int x = x1; x <= x2; ++x)
-            if ((x + y) % 2 == 0 || (y - y1) % 2 == 0) scene.pixels.set(x, y, colour);
+    fillRect(scene.pixels, x1, y1, x2, y2, colour);
     drawRect(scene.pixels, x1, y1, x2, y2, edge);
+    // a dithered rim so that the plate sinks into the picture behind it
+    for (int x = x1 - 2; x <= x2 + 2; ++x)
+        for (int y : {y1 - 2, y1 - 1, y2 + 1, y2 + 2}) if ((x + y) % 2 == 0) scene.pixels.set(x, y, colour);
+    for (int y = y1; y <= y2; ++y)
+        for (int x : {x1 - 2, x1 - 1, x2 + 1, x2 + 2}) if ((x + y) % 2 == 0) scene.pixels.set(x, y, colour);
 }
 
 }  // namespace assets

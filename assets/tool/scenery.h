@@ -59,7 +59,7 @@ void bigText(Scene& scene, const Font& font, int centreX, int y, const std::stri
 void paintSprite(Scene& scene, const Canvas& sprite, int x, int y, int scale, const std::vector<int>& egaToPicture);
 // The game's sixteen colours added to the picture, for sprites; black and see-through stay clear.
 std::vector<int> egaColours(Scene& scene);
-// A translucent-looking dark plate for text: the picture darkened through a dither.
+// A plate for text, framed, its rim dithered into the picture.
 void textPlate(Scene& scene, int x1, int y1, int x2, int y2, std::uint8_t colour, std::uint8_t edge);
 
 }  // namespace assets
