@@ -1,0 +1,55 @@
+// A machine of its own for the viewer tests, the display modes of the five layouts, and the
+// colour number of a screen pixel in each layout's memory organisation.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "machine/bios.h"
+#include "machine/machine.h"
+#include "tests/console/console_fixture.h"
+#include "viewer/video_writer.h"
+
+namespace viewertest {
+
+struct LayoutScreen {
+    int width = 0;
+    int height = 0;
+    int mostColours = 0;
+};
+
+inline constexpr LayoutScreen kLayoutScreens[] = {
+    {320, 200, 256}, {360, 480, 256}, {640, 480, 16}, {320, 200, 16}, {640, 350, 16},
+};
+
+class ViewerMachine {
+public:
+    std::unique_ptr<machine::MachineState> state = std::make_unique<machine::MachineState>();
+    machine::MachineState& pc = *state;
+    consoletest::ScriptedFrontEnd frontEnd;
+    machine::Machine machine{pc, frontEnd};
+    viewer::VideoWriter writer{machine};
+
+    // The display mode a viewer sets before it decodes in the layout.
+    void setLayoutMode(int layout) {
+        constexpr std::uint8_t kBiosModes[] = {0x13, 0x13, 0x12, 0x0D, 0x10};
+        machine::biosSetMode(pc, kBiosModes[layout]);
+        if (layout == 1) writer.set360x480Mode();
+    }
+
+    // Where the layout keeps pixel (x, y): chained linear bytes, one plane a pixel, or bit planes.
+    int screenPixel(int layout, int x, int y) const {
+        const auto& planes = pc.vga.planes;
+        switch (layout) {
+        case 0: {
+            const int a = y * 320 + x;
+            return planes[a & 3][a >> 2];
+        }
+        case 1: return planes[x & 3][y * 90 + x / 4];
+        default: return consoletest::pixelAt(pc, x, y, layout == 3 ? 40 : 80);
+        }
+    }
+};
+
+}  // namespace viewertest

@@ -1,0 +1,40 @@
+// The image data of a picture file as one run of bytes: read in 10000-byte chunks and taken out
+// of its data sub-blocks.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+#include "console/files.h"
+#include "viewer/lzw.h"
+
+namespace viewer {
+
+inline constexpr std::size_t kChunkBytes = 10000;
+
+class ImageData : public LzwInput {
+public:
+    // The file's position is at the first sub-block's length byte.
+    ImageData(console::FileTable& files, int fileNumber) : files_(files), fileNumber_(fileNumber) {}
+
+    std::size_t readData(std::span<std::uint8_t> dest) override;
+
+    // A chunk read raised an error; the data ended there.
+    bool readFailed() const { return readFailed_; }
+
+private:
+    bool fillChunk();
+
+    console::FileTable& files_;
+    const int fileNumber_;
+    std::array<std::uint8_t, kChunkBytes> chunk_{};
+    std::size_t chunkNext_ = 0;
+    std::size_t chunkEnd_ = 0;  // bytes of the chunk that came from the file
+    std::size_t subBlockLeft_ = 0;
+    bool ended_ = false;
+    bool readFailed_ = false;
+};
+
+}  // namespace viewer

@@ -1,0 +1,231 @@
+// The scan-line writers: the port path as the adapter is programmed, and the direct path that
+// stands in for it when the write pipeline is plain.
+#include "viewer/scan_lines.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "machine/vga.h"
+#include "viewer/adapter_ports.h"
+
+namespace viewer {
+
+namespace {
+
+using namespace adapter;
+
+constexpr std::uint32_t kWindowBytes = 0x10000;
+
+std::uint32_t rowOffset(const ScanRun& run, unsigned pixelsPerByte) {
+    return (static_cast<std::uint32_t>(run.y) * run.lineBytes + run.x / pixelsPerByte) & 0xFFFF;
+}
+
+// Bit k of each of n pixels into plane byte k, the first pixel at bit `topBit`, going down.
+void packPlaneBytes(const std::uint8_t* pixels, int n, int topBit, std::uint8_t (&planeBytes)[4]) {
+    std::fill(std::begin(planeBytes), std::end(planeBytes), 0);
+    for (int i = 0; i < n; ++i) {
+        for (int k = 0; k < 4; ++k) {
+            planeBytes[k] = static_cast<std::uint8_t>(planeBytes[k] | (((pixels[i] >> k) & 1) << (topBit - i)));
+        }
+    }
+}
+
+std::uint8_t bitsFrom(int topBit, int n) { return static_cast<std::uint8_t>(((1u << n) - 1) << (topBit - n + 1)); }
+
+void selectRegister(machine::VgaState& vga, std::uint16_t indexPort, std::uint8_t index) {
+    machine::portWrite(vga, indexPort, index);
+}
+
+void writeFourPlanes(machine::VgaState& vga, std::uint32_t offset, const std::uint8_t (&planeBytes)[4]) {
+    for (int k = 0; k < 4; ++k) {
+        machine::portWrite(vga, kSequencerDataPort, static_cast<std::uint8_t>(1u << k));
+        machine::videoWrite(vga, offset, planeBytes[k]);
+    }
+}
+
+// A byte only partly covered by the run: the latches keep the bits it leaves alone.
+void writePartByte(machine::VgaState& vga, std::uint32_t offset, const std::uint8_t (&planeBytes)[4],
+                   std::uint8_t bits) {
+    machine::portWrite(vga, kGraphicsDataPort, bits);
+    machine::videoRead(vga, offset);
+    writeFourPlanes(vga, offset, planeBytes);
+}
+
+void planar16ThroughPorts(machine::VgaState& vga, const ScanRun& run) {
+    std::uint32_t offset = rowOffset(run, 8);
+    selectRegister(vga, kSequencerIndexPort, kMapMask);
+    selectRegister(vga, kGraphicsIndexPort, kBitMask);
+    const std::uint8_t* pixels = run.pixels;
+    int left = run.count;
+    std::uint8_t planeBytes[4];
+
+    const int shift = run.x % 8;
+    if (shift != 0) {
+        const int n = std::min(left, 8 - shift);
+        packPlaneBytes(pixels, n, 7 - shift, planeBytes);
+        writePartByte(vga, offset, planeBytes, bitsFrom(7 - shift, n));
+        machine::portWrite(vga, kGraphicsDataPort, 0xFF);
+        pixels += n;
+        left -= n;
+        ++offset;
+    }
+    for (; left >= 8; left -= 8, pixels += 8, ++offset) {
+        packPlaneBytes(pixels, 8, 7, planeBytes);
+        writeFourPlanes(vga, offset, planeBytes);
+    }
+    if (left > 0) {
+        packPlaneBytes(pixels, left, 7, planeBytes);
+        writePartByte(vga, offset, planeBytes, bitsFrom(7, left));
+        machine::portWrite(vga, kSequencerDataPort, 0x0F);
+        machine::portWrite(vga, kGraphicsDataPort, 0xFF);
+    }
+}
+
+// One plane at a time, so the map mask changes at most four times.
+void planar256ThroughPorts(machine::VgaState& vga, const ScanRun& run) {
+    std::uint32_t offset = rowOffset(run, 4);
+    selectRegister(vga, kSequencerIndexPort, kMapMask);
+    unsigned planeMask = 1u << (run.x % 4);
+    const std::uint8_t* pixels = run.pixels;
+    int left = run.count;
+    for (int plane = 0; plane < 4 && left > 0; ++plane) {
+        machine::portWrite(vga, kSequencerDataPort, static_cast<std::uint8_t>(planeMask));
+        const int n = (left + 3) / 4;
+        for (int j = 0; j < n; ++j) machine::videoWrite(vga, offset + j, pixels[4 * j]);
+        ++pixels;
+        --left;
+        planeMask <<= 1;
+        if (planeMask > 8) {
+            planeMask = 1;
+            ++offset;
+        }
+    }
+}
+
+void linearThroughPorts(machine::VgaState& vga, const ScanRun& run) {
+    const std::uint32_t offset = static_cast<std::uint32_t>(run.y) * kLinearRowBytes + run.x;
+    for (int i = 0; i < run.count; ++i) machine::videoWrite(vga, offset + i, run.pixels[i]);
+}
+
+// Write mode 0 with no rotation, no logical operation and no set/reset: a written byte reaches
+// each enabled plane as it is, through the bit mask.
+bool plainWritePipeline(const machine::VgaState& vga) {
+    return (vga.graphics[kGraphicsMode] & 3) == 0 && vga.graphics[kRotateAndFunction] == 0 &&
+           (vga.graphics[kEnableSetReset] & 0x0F) == 0;
+}
+
+bool chained(const machine::VgaState& vga) { return (vga.sequencer[kMemoryMode] & kChain4) != 0; }
+
+bool linearIntoPlanes(machine::VgaState& vga, const ScanRun& run) {
+    const std::uint32_t offset = static_cast<std::uint32_t>(run.y) * kLinearRowBytes + run.x;
+    if (!chained(vga) || (vga.sequencer[kMapMask] & 0x0F) != 0x0F || vga.graphics[kBitMask] != 0xFF ||
+        offset + run.count > kWindowBytes) {
+        return false;
+    }
+    // Chain-4 spreads consecutive bytes over the planes in turn, a quarter of the address each.
+    for (std::uint32_t i = 0; i < run.count; ++i) {
+        const std::uint32_t a = offset + i;
+        vga.planes[a & 3][a >> 2] = run.pixels[i];
+    }
+    return true;
+}
+
+bool planar256IntoPlanes(machine::VgaState& vga, const ScanRun& run) {
+    const std::uint32_t offset = rowOffset(run, 4);
+    const unsigned firstPlane = run.x % 4;
+    if (chained(vga) || vga.graphics[kBitMask] != 0xFF || offset + (firstPlane + run.count + 3) / 4 > kWindowBytes) {
+        return false;
+    }
+    for (std::uint32_t i = 0; i < run.count; ++i) {
+        const std::uint32_t p = firstPlane + i;
+        vga.planes[p & 3][offset + p / 4] = run.pixels[i];
+    }
+    vga.sequencerIndex = kMapMask;
+    vga.sequencer[kMapMask] = static_cast<std::uint8_t>(1u << ((firstPlane + std::min<unsigned>(run.count, 4) - 1) % 4));
+    return true;
+}
+
+// Bit k of eight pixels, the first in bit 7: each pixel's bit gathered by one multiplication.
+std::uint8_t planeByteOf8(std::uint64_t eightPixels, int k) {
+    const std::uint64_t bits = (eightPixels >> k) & 0x0101010101010101ULL;
+    return static_cast<std::uint8_t>((bits * 0x8040201008040201ULL) >> 56);
+}
+
+std::uint64_t loadPixels(const std::uint8_t* pixels, int n) {
+    std::uint8_t bytes[8] = {};
+    std::memcpy(bytes, pixels, static_cast<std::size_t>(n));
+    std::uint64_t v = 0;
+    for (int i = 7; i >= 0; --i) v = (v << 8) | bytes[i];
+    return v;
+}
+
+// n pixels (1 to 8) into the byte at offset from bit `topBit` down; the other bits stay.
+void mergeIntoByte(machine::VgaState& vga, std::uint32_t offset, const std::uint8_t* pixels, int n, int topBit) {
+    const std::uint8_t bits = bitsFrom(topBit, n);
+    const std::uint64_t v = loadPixels(pixels, n);
+    for (int k = 0; k < 4; ++k) {
+        const auto planeByte = static_cast<std::uint8_t>(planeByteOf8(v, k) >> (7 - topBit));
+        std::uint8_t& target = vga.planes[k][offset];
+        target = static_cast<std::uint8_t>((planeByte & bits) | (target & ~bits));
+    }
+}
+
+void loadLatches(machine::VgaState& vga, std::uint32_t offset) {
+    for (int k = 0; k < 4; ++k) vga.latches[k] = vga.planes[k][offset];
+}
+
+bool planar16IntoPlanes(machine::VgaState& vga, const ScanRun& run) {
+    std::uint32_t offset = rowOffset(run, 8);
+    const int shift = run.x % 8;
+    if (chained(vga) || vga.graphics[kBitMask] != 0xFF || offset + (shift + run.count + 7) / 8 > kWindowBytes) {
+        return false;
+    }
+    const std::uint8_t* pixels = run.pixels;
+    int left = run.count;
+    std::uint8_t finalMapMask = 0x08;
+    if (shift != 0) {
+        const int n = std::min(left, 8 - shift);
+        loadLatches(vga, offset);
+        mergeIntoByte(vga, offset, pixels, n, 7 - shift);
+        pixels += n;
+        left -= n;
+        ++offset;
+    }
+    for (; left >= 8; left -= 8, pixels += 8, ++offset) {
+        const std::uint64_t v = loadPixels(pixels, 8);
+        for (int k = 0; k < 4; ++k) vga.planes[k][offset] = planeByteOf8(v, k);
+    }
+    if (left > 0) {
+        loadLatches(vga, offset);
+        mergeIntoByte(vga, offset, pixels, left, 7);
+        finalMapMask = 0x0F;
+    }
+    vga.sequencerIndex = kMapMask;
+    vga.sequencer[kMapMask] = finalMapMask;
+    vga.graphicsIndex = kBitMask;
+    return true;
+}
+
+}  // namespace
+
+void putScanLineThroughPorts(machine::VgaState& vga, const ScanRun& run) {
+    if (run.count == 0) return;
+    switch (run.kind) {
+    case ScanWriterKind::linear: linearThroughPorts(vga, run); break;
+    case ScanWriterKind::planar256: planar256ThroughPorts(vga, run); break;
+    case ScanWriterKind::planar16: planar16ThroughPorts(vga, run); break;
+    }
+}
+
+bool putScanLineIntoPlanes(machine::VgaState& vga, const ScanRun& run) {
+    if (run.count == 0) return true;
+    if (!plainWritePipeline(vga)) return false;
+    switch (run.kind) {
+    case ScanWriterKind::linear: return linearIntoPlanes(vga, run);
+    case ScanWriterKind::planar256: return planar256IntoPlanes(vga, run);
+    case ScanWriterKind::planar16: return planar16IntoPlanes(vga, run);
+    }
+    return false;
+}
+
+}  // namespace viewer

@@ -1,0 +1,102 @@
+// The video writer's calls: runs dispatched to the writer of the chosen kind, palettes, the
+// stretch, and the 360x480 mode made from mode 13h by its register writes.
+#include "viewer/video_writer.h"
+
+#include <algorithm>
+
+#include "machine/bios.h"
+#include "machine/vga.h"
+#include "viewer/adapter_ports.h"
+#include "viewer/scan_lines.h"
+
+namespace viewer {
+
+namespace {
+
+using namespace adapter;
+
+struct RegisterValue {
+    std::uint8_t index = 0;
+    std::uint8_t value = 0;
+};
+
+// 360 pixels a row (90 bytes) at the 28 MHz clock that E7h selects, 480 lines, no line doubling.
+constexpr RegisterValue kCrtc360x480[] = {
+    {0x00, 0x6B}, {0x01, 0x59}, {0x02, 0x5A}, {0x03, 0x8E}, {0x04, 0x5E}, {0x05, 0x8A},
+    {0x06, 0x0D}, {0x07, 0x3E}, {0x09, 0x40}, {0x10, 0xEA}, {0x11, 0xAC}, {0x12, 0xDF},
+    {0x13, 0x2D}, {0x14, 0x00}, {0x15, 0xE7}, {0x16, 0x06}, {0x17, 0xE3},
+};
+
+void writeIndexed(machine::VgaState& vga, std::uint16_t indexPort, std::uint8_t index, std::uint8_t value) {
+    machine::portWrite(vga, indexPort, index);
+    machine::portWrite(vga, static_cast<std::uint16_t>(indexPort + 1), value);
+}
+
+}  // namespace
+
+void VideoWriter::putScanLine(std::uint16_t start, std::span<const std::uint8_t> buffer, std::uint16_t x,
+                              std::uint16_t y, std::uint16_t count) {
+    if (count == 0) return;
+    const ScanRun run{kind_, lineBytes_, buffer.subspan(start, count).data(), x, y, count};
+    machine::VgaState& vga = machine_.pc().vga;
+    if (!putScanLineIntoPlanes(vga, run)) putScanLineThroughPorts(vga, run);
+    machine_.noteDisplayWrite();
+}
+
+std::uint8_t egaColourOf(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
+    auto topBits = [](std::uint8_t component, std::uint8_t bit7, std::uint8_t bit6) {
+        return static_cast<std::uint8_t>(((component & 0x80) ? bit7 : 0) | ((component & 0x40) ? bit6 : 0));
+    };
+    return static_cast<std::uint8_t>(topBits(red, 0x04, 0x20) | topBits(green, 0x02, 0x10) | topBits(blue, 0x01, 0x08));
+}
+
+void VideoWriter::loadPalette(std::span<const std::uint8_t> table, int n, bool colourRegisters) {
+    machine::MachineState& pc = machine_.pc();
+    if (colourRegisters) {
+        machine::portWrite(pc.vga, kDacReadIndexPort, 0);
+        machine::portWrite(pc.vga, kDacWriteIndexPort, 0);
+        for (int i = 0; i < 3 * n; ++i) machine::portWrite(pc.vga, kDacDataPort, static_cast<std::uint8_t>(table[i] >> 2));
+    } else {
+        for (int i = 0; i < n; ++i) {
+            machine::biosSetPaletteRegister(pc, static_cast<std::uint8_t>(i),
+                                            egaColourOf(table[3 * i], table[3 * i + 1], table[3 * i + 2]));
+        }
+    }
+    machine_.noteDisplayWrite();
+}
+
+void VideoWriter::set360x480Mode() {
+    machine::MachineState& pc = machine_.pc();
+    machine::biosSetMode(pc, 0x12);  // clears all four planes, which mode 13h alone would not reach
+    machine::biosSetMode(pc, 0x13);
+    machine::VgaState& vga = pc.vga;
+    writeIndexed(vga, kSequencerIndexPort, kMemoryMode, 0x06);  // chain-4 off
+    writeIndexed(vga, kSequencerIndexPort, kReset, 0x01);  // synchronous reset while the clock changes
+    machine::portWrite(vga, kMiscOutputPort, 0xE7);
+    writeIndexed(vga, kSequencerIndexPort, kReset, 0x03);
+
+    machine::portWrite(vga, kCrtcIndexPort, kVerticalRetraceEnd);
+    const std::uint8_t retraceEnd = machine::portRead(vga, kCrtcDataPort);
+    machine::portWrite(vga, kCrtcDataPort, static_cast<std::uint8_t>(retraceEnd & ~kProtectRegisters));
+    for (const RegisterValue& r : kCrtc360x480) writeIndexed(vga, kCrtcIndexPort, r.index, r.value);
+    machine_.noteDisplayWrite();
+}
+
+std::size_t stretchLine(std::span<const std::uint8_t> source, std::span<std::uint8_t> dest, std::size_t count,
+                        std::uint16_t step) {
+    const unsigned whole = step >> 8;
+    const unsigned fractionStep = step & 0xFF;
+    unsigned fraction = 0;
+    std::size_t p = 0;
+    std::size_t j = 0;
+    count = std::min(count, source.size());
+    while (p < count && j < dest.size()) {
+        dest[j++] = source[p];
+        fraction += fractionStep;
+        p += whole + (fraction >> 8);
+        fraction &= 0xFF;
+    }
+    return j;
+}
+
+}  // namespace viewer
