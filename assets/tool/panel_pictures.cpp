@@ -40,12 +40,11 @@ void frame(Canvas& canvas) {
     drawRect(canvas, 1, 1, canvas.width - 2, canvas.height - 2, ega::black);
 }
 
-void snowfall(Canvas& canvas, int x1, int y1, int x2, int y2, int seed) {
+void snowfall(Canvas& canvas, int x1, int y1, int x2, int y2, unsigned seed) {
+    auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 8; };
     for (int i = 0; i < (x2 - x1) * (y2 - y1) / 60; ++i) {
-        seed = (seed * 1103515245 + 12345) & 0x7FFFFFFF;
-        const int x = x1 + seed % (x2 - x1 + 1);
-        seed = (seed * 1103515245 + 12345) & 0x7FFFFFFF;
-        const int y = y1 + seed % (y2 - y1 + 1);
+        const int x = x1 + int(next() % unsigned(x2 - x1 + 1));
+        const int y = y1 + int(next() % unsigned(y2 - y1 + 1));
         canvas.set(x, y, ega::white);
     }
 }
