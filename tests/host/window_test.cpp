@@ -35,8 +35,10 @@ bool onPath(const std::string& program) {
     return std::system(("command -v " + program + " >/dev/null 2>&1").c_str()) == 0;
 }
 
+// Standard output goes to output, standard error to output with ".err" added.
 pid_t spawn(const std::vector<std::string>& arguments, const std::vector<std::string>& environment,
             const fs::path& folder, const fs::path& output) {
+    const std::string errors = output.string() + ".err";
     std::vector<char*> argv;
     for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
@@ -47,7 +49,7 @@ pid_t spawn(const std::vector<std::string>& arguments, const std::vector<std::st
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
     posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     pid_t pid = -1;
     if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) pid = -1;
     posix_spawn_file_actions_destroy(&actions);
@@ -121,7 +123,7 @@ protected:
         char number[16] = {};
         const ssize_t got = read(displayPipe[0], number, sizeof number - 1);
         close(displayPipe[0]);
-        ASSERT_GT(got, 0) << "Xvfb did not start";
+        ASSERT_GT(got, 0) << "Xvfb did not start: " << testsupport::readFile(folder_ / "xvfb.log.err");
         display_ = ":" + std::to_string(std::stoi(number));
     }
 
@@ -164,7 +166,8 @@ TEST_F(WindowUnderXvfb, ShowsTheDisplayAtFourByThreeTakesKeysAndSavesScreenshots
 
     const std::optional<Screen> screen = screenShowing(testsupport::egaColour(4));
     if (!screen) kill(probe, SIGKILL);
-    ASSERT_TRUE(screen) << "the window never showed the picture";
+    ASSERT_TRUE(screen) << "the window never showed the picture: "
+                        << testsupport::readFile(folder_ / "probe.out.err");
     // The picture's extent on the screen: whatever is not black.
     int left = kScreenWidth, right = -1, top = kScreenHeight, bottom = -1;
     for (int y = 0; y < screen->height; ++y) {
@@ -186,7 +189,7 @@ TEST_F(WindowUnderXvfb, ShowsTheDisplayAtFourByThreeTakesKeysAndSavesScreenshots
     EXPECT_EQ(xdotool("search --sync --name Frostvelline windowfocus --sync key F12 shift+a"), 0);
     const std::optional<int> status = waitForExit(probe);
     ASSERT_TRUE(status) << "the probe did not end after its key";
-    EXPECT_EQ(*status, 0);
+    EXPECT_EQ(*status, 0) << testsupport::readFile(folder_ / "probe.out.err");
     const std::string output = testsupport::readFile(folder_ / "probe.out");
     EXPECT_EQ(output.substr(0, output.find('\n')), "key 65 30");
 
