@@ -30,7 +30,13 @@ int readFromMemory(GifFileType* gif, GifByteType* target, int length) {
     return static_cast<int>(n);
 }
 
-// The rows of an interlaced image in the order the file holds them.
+void appendWord(std::string& out, unsigned value) {
+    out += static_cast<char>(value & 0xFF);
+    out += static_cast<char>((value >> 8) & 0xFF);
+}
+
+}  // namespace
+
 std::vector<int> fileRowOrder(int height, bool interlaced) {
     std::vector<int> order;
     if (!interlaced) {
@@ -44,13 +50,6 @@ std::vector<int> fileRowOrder(int height, bool interlaced) {
     }
     return order;
 }
-
-void appendWord(std::string& out, unsigned value) {
-    out += static_cast<char>(value & 0xFF);
-    out += static_cast<char>((value >> 8) & 0xFF);
-}
-
-}  // namespace
 
 std::vector<std::uint8_t> greyRamp(int bits) {
     const int colours = 1 << bits;

@@ -21,6 +21,9 @@ struct Picture {
 Picture flatPicture(int width, int height, int bits, std::uint8_t colour);
 Picture noisePicture(int width, int height, int bits, std::uint32_t seed);
 
+// The image rows in the order the file holds them.
+std::vector<int> fileRowOrder(int height, bool interlaced);
+
 // GIF87a bytes as giflib encodes the picture (global colour table, image at 0, 0).
 std::string encodeWithGiflib(const Picture& picture);
 
