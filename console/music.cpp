@@ -1,5 +1,6 @@
 #include "console/music.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "console/run_time_error.h"
@@ -89,6 +90,8 @@ std::uint16_t entryTicks(std::uint32_t duration) {
     return static_cast<std::uint16_t>(ticks > 65535 ? 65535 : ticks);
 }
 
+MusicPlayer::MusicPlayer(machine::Machine& machine) : machine_(machine) { stop(); }
+
 void MusicPlayer::queue(machine::NoteEntry entry) {
     machine::MachineState& pc = machine_.pc();
     while (!machine::queueNoteEntry(pc.music, entry)) {
@@ -135,12 +138,10 @@ void MusicPlayer::playMusic(std::string_view text) {
                     reader.take();
                     --semitone;
                 }
-                int octave = settings_.octave;
-                if (semitone < 0) semitone += 12;  // A flat is the G sharp of the same octave
                 long length = reader.number();
                 if (length < 0 || length == 0) length = settings_.defaultLength;
                 if (length > 64) raiseError(5);
-                playTone(frequencyOf(octave, semitone), reader.dots(durationOf(length)));
+                playTone(frequencyOf(settings_.octave, semitone), reader.dots(durationOf(length)));
                 break;
             }
             case 'N': {
@@ -151,8 +152,12 @@ void MusicPlayer::playMusic(std::string_view text) {
                 break;
             }
             case 'P': {
+                // P0 is a rest of nothing: its dots go with it and nothing is queued.
                 const long n = requiredNumber(reader, 0, 64);
-                if (n == 0) break;
+                if (n == 0) {
+                    reader.dots(0);
+                    break;
+                }
                 playRest(reader.dots(durationOf(n)));
                 break;
             }

@@ -22,7 +22,8 @@ struct MusicSettings {
 
 class MusicPlayer {
 public:
-    explicit MusicPlayer(machine::Machine& machine) : machine_(machine) {}
+    // Every program starts with an empty queue, whatever a program before it left in the machine.
+    explicit MusicPlayer(machine::Machine& machine);
 
     // Plays one string; a refused command raises error 5 (the entries before it stay queued).
     void playMusic(std::string_view text);
