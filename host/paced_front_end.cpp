@@ -15,6 +15,7 @@ constexpr std::int64_t kLongestLagSamples = kSampleRate / 10;  // behind the wal
 constexpr std::int64_t kLongestSleepNs = 10'000'000;
 constexpr std::int64_t kDeviceStallNs = 1'000'000'000;
 constexpr std::int64_t kNsPerSecond = 1'000'000'000;
+constexpr std::int64_t kWindowTurnNs = 5'000'000;
 
 std::int64_t wallClockSamples(const HostShared& host) {
     return (monotonicNs() - host.wallClockBaseNs.load()) * kSampleRate / kNsPerSecond;
@@ -55,6 +56,8 @@ void PacedFrontEnd::keepPace(machine::MachineState& pc) {
         followWallClockFrom(shared, shared.speaker.samplesMade);
 
     unlockMachine(pc);
+    for (const std::int64_t giveUp = monotonicNs() + kWindowTurnNs; shared.windowWantsMachine && monotonicNs() < giveUp;)
+        sleepNs(kWindowTurnNs / 50);
     std::uint64_t lastRead = shared.ring.read.load();
     std::int64_t lastReadMovedNs = monotonicNs();
     for (;;) {

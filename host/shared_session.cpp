@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <time.h>
+
 #include <cerrno>
 #include <cstring>
 #include <new>
@@ -99,6 +101,16 @@ std::optional<SharedSession> joinSharedSession(int descriptor, std::string& erro
 void lockMachine(machine::MachineState& pc) { taken(pc, pthread_mutex_lock(&pc.lock)); }
 
 bool tryLockMachine(machine::MachineState& pc) { return taken(pc, pthread_mutex_trylock(&pc.lock)); }
+
+bool lockMachineWithin(machine::MachineState& pc, std::int64_t timeoutNs) {
+    constexpr std::int64_t kNsPerSecond = 1'000'000'000;
+    timespec until{};
+    clock_gettime(CLOCK_REALTIME, &until);
+    const std::int64_t ns = until.tv_nsec + timeoutNs;
+    until.tv_sec += static_cast<time_t>(ns / kNsPerSecond);
+    until.tv_nsec = static_cast<long>(ns % kNsPerSecond);
+    return taken(pc, pthread_mutex_timedlock(&pc.lock, &until));
+}
 
 void unlockMachine(machine::MachineState& pc) { pthread_mutex_unlock(&pc.lock); }
 

@@ -31,6 +31,9 @@ struct HostShared {
     // The window's device plays the ring; without one, machine time follows this wall clock.
     std::atomic<bool> deviceOpen{false};
     std::atomic<std::int64_t> wallClockBaseNs{0};
+    // The window waits for the machine: a program that lets go of it between two steps of time
+    // waits until the window has it, or a program running behind would never let it in.
+    std::atomic<bool> windowWantsMachine{false};
     SoundRing ring;
 };
 
@@ -54,6 +57,7 @@ std::optional<SharedSession> joinSharedSession(int descriptor, std::string& erro
 // over as it stands.
 void lockMachine(machine::MachineState& pc);
 bool tryLockMachine(machine::MachineState& pc);
+bool lockMachineWithin(machine::MachineState& pc, std::int64_t timeoutNs);
 void unlockMachine(machine::MachineState& pc);
 
 }  // namespace host

@@ -26,6 +26,7 @@ constexpr int kInitialWidth = 960;
 constexpr int kInitialHeight = 720;
 constexpr Uint64 kFrameMs = 16;
 constexpr int kEventWaitMs = 5;
+constexpr std::int64_t kLockPatienceNs = 5'000'000;  // then back to the window's own events
 
 // The first of frostvelline-001.png, frostvelline-002.png ... that does not exist yet.
 std::string freeScreenshotName() {
@@ -137,7 +138,12 @@ void Window::Thread::serveMachine() {
     const bool frameDue = nowMs - lastFrameMs >= kFrameMs;
     if (!frameDue && !closeRequested && typed.empty() && !screenshotRequested) return;
     machine::MachineState& pc = *session.pc;
-    if (!tryLockMachine(pc)) return;  // the program is busy drawing: show it when it waits
+    if (!tryLockMachine(pc)) {
+        // The program is busy drawing: it lets the window in at its next wait.
+        session.host->windowWantsMachine = true;
+        if (!lockMachineWithin(pc, kLockPatienceNs)) return;
+    }
+    session.host->windowWantsMachine = false;
     if (closeRequested && !pc.session.ended) {
         pc.session.ended = true;
         pc.session.exitStatus = 0;

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <sstream>
 #include <string>
@@ -67,6 +68,17 @@ bool runStep(machine::Machine& machine, const std::string& verb, std::istringstr
         printKeys(pc);
     } else if (verb == "poll") {
         while (!machine::keyWaiting(pc.keyboard)) machine.idleAfterEmptyPoll();
+        printKeys(pc);
+    } else if (verb == "busy") {
+        // Computes for longer than the machine time it lets pass, until a key comes: a program
+        // that runs behind real time.
+        while (!machine::keyWaiting(pc.keyboard)) {
+            const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(3);
+            while (std::chrono::steady_clock::now() < until) {
+            }
+            machine.noteDisplayWrite();
+            machine.waitUntil(machine.nowClocks() + clocksOfMs(1));
+        }
         printKeys(pc);
     } else if (verb == "text") {
         std::string word;

@@ -150,18 +150,21 @@ protected:
         return std::system(("DISPLAY=" + display_ + " xdotool " + arguments + " >/dev/null 2>&1").c_str());
     }
 
+    pid_t startProbe(const std::string& steps) const {
+        // The dummy sound driver plays in real time without a sound card. D-Bus and the X
+        // server's graphics driver, which SDL loads, keep some memory to the end: no leak check.
+        return spawn({HOST_PROBE, steps},
+                     {"DISPLAY=" + display_, "SDL_AUDIODRIVER=dummy", "PATH=/usr/bin:/bin", "ASAN_OPTIONS=detect_leaks=0"},
+                     folder_, folder_ / "probe.out");
+    }
+
     fs::path folder_;
     pid_t xvfb_ = -1;
     std::string display_;
 };
 
 TEST_F(WindowUnderXvfb, ShowsTheDisplayAtFourByThreeTakesKeysAndSavesScreenshots) {
-    // The dummy sound driver plays in real time without a sound card. D-Bus and the X
-    // server's graphics driver, which SDL loads, keep some memory to the end: no leak check.
-    const pid_t probe = spawn({HOST_PROBE, "mode13; fill 4; pixel 0 0 15; key; now"},
-                              {"DISPLAY=" + display_, "SDL_AUDIODRIVER=dummy", "PATH=/usr/bin:/bin",
-                               "ASAN_OPTIONS=detect_leaks=0"},
-                              folder_, folder_ / "probe.out");
+    const pid_t probe = startProbe("mode13; fill 4; pixel 0 0 15; key; now");
     ASSERT_GT(probe, 0);
 
     const std::optional<Screen> screen = screenShowing(testsupport::egaColour(4));
@@ -198,6 +201,18 @@ TEST_F(WindowUnderXvfb, ShowsTheDisplayAtFourByThreeTakesKeysAndSavesScreenshots
     EXPECT_EQ(shot.height, 200);
     EXPECT_EQ(shot.at(0, 0), testsupport::egaColour(15));
     EXPECT_EQ(shot.at(160, 100), testsupport::egaColour(4));
+}
+
+TEST_F(WindowUnderXvfb, AProgramRunningBehindRealTimeStillLetsTheWindowIn) {
+    const pid_t probe = startProbe("mode13; fill 2; busy");
+    ASSERT_GT(probe, 0);
+    const bool shown = screenShowing(testsupport::egaColour(2)).has_value();
+    if (!shown) kill(probe, SIGKILL);
+    ASSERT_TRUE(shown) << testsupport::readFile(folder_ / "probe.out.err");
+    EXPECT_EQ(xdotool("search --sync --name Frostvelline windowfocus --sync key x"), 0);
+    const std::optional<int> status = waitForExit(probe);
+    ASSERT_TRUE(status) << "the key never reached the busy program";
+    EXPECT_EQ(testsupport::readFile(folder_ / "probe.out"), "key 120 45\n");
 }
 
 }  // namespace
