@@ -1,6 +1,6 @@
+// Program control: the error trap, resets, child programs through the command interpreter, the end.
 #include "console/program_control.h"
 
-#include <dirent.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,8 +8,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <strings.h>
 #include <vector>
+
+#include "console/file_names.h"
+#include "machine/bios.h"
 
 extern char** environ;
 
@@ -28,38 +30,34 @@ std::string folderOfRunningProgram() {
     std::vector<char> path(4096);
     const ssize_t length = readlink("/proc/self/exe", path.data(), path.size() - 1);
     if (length <= 0) return {};
-    std::string exe(path.data(), static_cast<std::size_t>(length));
-    return exe.substr(0, exe.rfind('/'));
+    const std::string exe(path.data(), static_cast<std::size_t>(length));
+    const std::size_t slash = exe.rfind('/');
+    if (slash == std::string::npos) return {};
+    return slash == 0 ? "/" : exe.substr(0, slash);
 }
 
-// The program's file in one folder, its name matched without regard to letter case.
-std::string findInFolder(const std::string& folder, const std::string& name) {
-    DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
-    if (dir == nullptr) return {};
-    std::string found;
-    while (const dirent* entry = readdir(dir)) {
-        if (strcasecmp(entry->d_name, name.c_str()) != 0) continue;
-        const std::string path = (folder.empty() ? "." : folder) + "/" + entry->d_name;
-        if (isExecutableFile(path) && (found.empty() || path < found)) found = path;
+// The running program's folder, the current folder ("" stands for it), then PATH.
+std::vector<std::string> searchFolders() {
+    std::vector<std::string> folders{folderOfRunningProgram(), ""};
+    const char* path = std::getenv("PATH");
+    if (path == nullptr) return folders;
+    const std::string list = path;
+    for (std::size_t start = 0;;) {
+        const std::size_t colon = list.find(':', start);
+        folders.push_back(list.substr(start, colon == std::string::npos ? std::string::npos : colon - start));
+        if (colon == std::string::npos) break;
+        start = colon + 1;
     }
-    closedir(dir);
-    return found;
+    return folders;
 }
 
+// Names are matched as file names are: the exact one first, else without regard to letter case.
 std::string findProgram(const std::string& name) {
     if (name.empty() || name.find('/') != std::string::npos) return {};
-    std::vector<std::string> folders{folderOfRunningProgram(), "."};
-    if (const char* path = std::getenv("PATH")) {
-        std::string list = path;
-        for (std::size_t start = 0;;) {
-            const std::size_t colon = list.find(':', start);
-            folders.push_back(list.substr(start, colon == std::string::npos ? std::string::npos : colon - start));
-            if (colon == std::string::npos) break;
-            start = colon + 1;
-        }
+    for (const std::string& folder : searchFolders()) {
+        const std::string path = resolveFileName(folder.empty() || folder.back() == '/' ? folder + name : folder + "/" + name);
+        if (isExecutableFile(path)) return path;
     }
-    for (const std::string& folder : folders)
-        if (std::string found = findInFolder(folder, name); !found.empty()) return found;
     return {};
 }
 
@@ -91,7 +89,9 @@ void ProgramControl::runChild(const std::string& commandLine) {
     int pid = 0;
     const char* comspec = std::getenv("COMSPEC");
     if (comspec != nullptr && isExecutableFile(comspec)) {
-        pid = startProgram(comspec, {"/C", commandLine});
+        // An empty command line gives the interpreter no arguments at all.
+        pid = startProgram(comspec, commandLine.empty() ? std::vector<std::string>{}
+                                                        : std::vector<std::string>{"/C", commandLine});
     } else {
         // The interpreter's first word is the program; the rest is its command tail, unchanged.
         const std::size_t start = commandLine.find_first_not_of(' ');
@@ -105,29 +105,36 @@ void ProgramControl::runChild(const std::string& commandLine) {
         const std::string tail = commandLine.substr(end);
         pid = startProgram(path, tail.empty() ? std::vector<std::string>{} : std::vector<std::string>{tail});
     }
-    console_.machine().waitForChild(pid);
+    machine::Machine& machine = console_.machine();
+    const std::uint8_t callersMode = machine.pc().bios.videoMode;
+    machine.waitForChild(pid);
+    // A child that died without its own end (a signal, say) leaves its tune and its mode
+    // behind; the caller goes on as after any child.
+    stopMusic();
+    if (machine.pc().bios.videoMode != callersMode) {
+        machine::biosSetMode(machine.pc(), callersMode);
+        machine.noteDisplayWrite();
+    }
     console_.takeCursorFromMachine();
 }
 
-void ProgramControl::endProgram() {
+void ProgramControl::endProgram() { finish(0); }
+
+void ProgramControl::finish(int exitStatus) {
     files_.closeAll();
     stopMusic();
     console_.restoreStartDisplayMode();
-    throw ProgramEnded{};
+    throw ProgramEnded{exitStatus};
 }
 
 int ProgramControl::runUnderTrap(const std::function<void()>& body, const Handler& handler) {
     armErrorTrap(handler);
     try {
-        try {
-            body();
-        } catch (const RunTimeError& error) {
-            receive(error);
-        }
+        runStatement(body);
+        endProgram();
     } catch (const ProgramEnded& end) {
         return end.exitStatus;
     }
-    return 0;
 }
 
 void ProgramControl::armErrorTrap(Handler handler) { handler_ = std::move(handler); }
@@ -137,35 +144,37 @@ void ProgramControl::disarmErrorTrap() {
     handler_ = nullptr;
 }
 
-void ProgramControl::receive(const RunTimeError& error) {
-    if (!handler_ || handlerRunning_) fatalError(error);
-    handlerRunning_ = true;
-    lastError_ = error.number;
-    try {
-        handler_(error);
-    } catch (const RunTimeError& inner) {
-        fatalError(inner);
-    }
-    // The handler ran to its end without resuming or ending the program.
-    fatalError(RunTimeError{19});
-}
-
-bool ProgramControl::resumeNextOnError(const std::function<void()>& statement) {
+bool ProgramControl::runStatement(const std::function<void()>& statement) {
     try {
         statement();
         return true;
     } catch (const RunTimeError& error) {
-        if (!handler_ || handlerRunning_) fatalError(error);
-        handlerRunning_ = true;
-        lastError_ = error.number;
-        try {
-            handler_(error);
-        } catch (const RunTimeError& inner) {
-            fatalError(inner);
-        }
-        handlerRunning_ = false;
+        takeError(error);
         return false;
     }
+}
+
+void ProgramControl::resumeNext() {
+    if (!handlerRunning_) raiseError(20);
+    throw Resumed{};
+}
+
+// Returns only when the handler resumed next.
+void ProgramControl::takeError(const RunTimeError& error) {
+    if (!handler_ || handlerRunning_) fatalError(error);
+    handlerRunning_ = true;
+    lastError_ = error.number;
+    // A copy, so that a handler that arms another one does not pull itself from under its feet.
+    const Handler handler = handler_;
+    try {
+        handler(error);
+    } catch (const Resumed&) {
+        handlerRunning_ = false;
+        return;
+    } catch (const RunTimeError& inner) {
+        fatalError(inner);
+    }
+    fatalError(RunTimeError{19});
 }
 
 void ProgramControl::fatalError(const RunTimeError& error) {
@@ -182,13 +191,13 @@ void ProgramControl::fatalError(const RunTimeError& error) {
     console_.printText(std::string(runTimeErrorMessage(error.number)) + " in module " + module + " at address " +
                            address,
                        true);
+    // Whatever was written is on disk before the program waits on the player.
     files_.closeAll();
     stopMusic();
     console_.printText("Hit any key to return to system", true);
     while (console_.readKey().empty()) {
     }
-    console_.restoreStartDisplayMode();
-    throw ProgramEnded{1};
+    finish(1);
 }
 
 }  // namespace console

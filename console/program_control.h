@@ -17,6 +17,8 @@ struct ProgramEnded {
 
 class ProgramControl {
 public:
+    // Receives control on a run-time error. It ends with resumeNext or endProgram; one that just
+    // returns has run into the end of the program without resuming (error 19, fatal).
     using Handler = std::function<void(const RunTimeError&)>;
 
     // moduleName: eight characters at most, as the fatal report shows it.
@@ -32,29 +34,37 @@ public:
         state = State{};
     }
 
-    // Runs a command line through the project's own command interpreter and waits for it.
+    // Runs a command line through the project's own command interpreter (or COMSPEC's) and
+    // waits for it. Longer than 124 characters: error 5.
     void runChild(const std::string& commandLine);
 
     // Closes every file, puts back the display mode the program found, and ends it.
     [[noreturn]] void endProgram();
 
-    // The program-wide trap. An error that reaches the body while the trap is armed and idle
-    // goes to the handler, which ends the program; any other error gets the fatal report.
-    // Returns the exit status.
+    // The whole program: arms the trap with handler (empty for none) and runs the body as its
+    // one statement at the main level. An error that escapes the body abandons the rest of it;
+    // running off its end ends the program. Returns the exit status.
     int runUnderTrap(const std::function<void()>& body, const Handler& handler);
     void armErrorTrap(Handler handler);
+    // While the handler runs, the error it handles becomes fatal at once.
     void disarmErrorTrap();
-    // One statement under the trap: an error abandons it, the handler runs, and the program
-    // resumes with the next statement. Returns false when the statement failed.
-    bool resumeNextOnError(const std::function<void()>& statement);
+    // One statement: an error abandons the rest of it and goes to the handler. Returns false
+    // when the handler resumed next, so that the caller goes on with the following statement.
+    bool runStatement(const std::function<void()>& statement);
+    // From the handler: it ends, and the statement that failed returns. Error 20 when no
+    // handler is running.
+    [[noreturn]] void resumeNext();
 
     // Music is stopped by a reset, a child program and the end; the player hooks in here.
     void setMusicStopper(std::function<void()> stopMusic) { stopMusic_ = std::move(stopMusic); }
 
 private:
+    struct Resumed {};
+
     void stopMusic();
-    void receive(const RunTimeError& error);
+    void takeError(const RunTimeError& error);
     [[noreturn]] void fatalError(const RunTimeError& error);
+    [[noreturn]] void finish(int exitStatus);
 
     Console& console_;
     FileTable& files_;

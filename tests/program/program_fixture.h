@@ -1,0 +1,119 @@
+// A program's runtime on a machine of its own, in a fresh folder that is the current directory:
+// machine time passes at once, keys come at the times a test gives, and child programs are
+// really waited for.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "console/runtime.h"
+#include "machine/bios.h"
+#include "machine/machine.h"
+#include "tests/console/console_fixture.h"
+#include "tests/support/run_program.h"
+
+namespace programtest {
+
+using consoletest::kSecondClocks;
+
+// The console tests' front end, which also really waits for a child, and ends the session when
+// a program polls for a key that nothing will type.
+class ChildWaitingFrontEnd : public consoletest::ScriptedFrontEnd {
+public:
+    void letTimePass(machine::MachineState& pc, std::uint64_t deadlineClocks, machine::WakeOn wake) override {
+        if (wake == machine::WakeOn::emptyPoll && nextKey == keys.size()) {
+            pc.session.ended = true;
+            return;
+        }
+        ScriptedFrontEnd::letTimePass(pc, deadlineClocks, wake);
+    }
+    int waitForChild(machine::MachineState&, int processId) override {
+        int status = 0;
+        while (waitpid(processId, &status, 0) < 0 && errno == EINTR) {
+        }
+        return status;
+    }
+};
+
+// Sets environment variables for one test and puts the old values back after it.
+class ScopedEnvironment {
+public:
+    ScopedEnvironment() = default;
+    ScopedEnvironment(const ScopedEnvironment&) = delete;
+    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+    ~ScopedEnvironment() {
+        for (const auto& [name, value] : saved_) {
+            if (value) {
+                setenv(name.c_str(), value->c_str(), 1);
+            } else {
+                unsetenv(name.c_str());
+            }
+        }
+    }
+    void set(const std::string& name, const std::optional<std::string>& value) {
+        if (!saved_.contains(name)) {
+            const char* old = std::getenv(name.c_str());
+            saved_[name] = old ? std::optional<std::string>(old) : std::nullopt;
+        }
+        if (value) {
+            setenv(name.c_str(), value->c_str(), 1);
+        } else {
+            unsetenv(name.c_str());
+        }
+    }
+
+private:
+    std::map<std::string, std::optional<std::string>> saved_;
+};
+
+class ProgramTest : public testing::Test {
+protected:
+    static constexpr const char* kModuleName = "TRAP";
+
+    void SetUp() override {
+        folder = testsupport::freshFolder(std::string("program_") +
+                                          testing::UnitTest::GetInstance()->current_test_info()->name());
+        previousFolder = std::filesystem::current_path();
+        std::filesystem::current_path(folder);
+        environment.set("COMSPEC", std::nullopt);
+        machine::biosSetMode(pc, 0x03);
+    }
+    void TearDown() override { std::filesystem::current_path(previousFolder); }
+
+    // The program starts on the machine as it stands at this call.
+    console::Runtime& start() {
+        runtime.emplace(machine, kModuleName);
+        return *runtime;
+    }
+
+    void typeKeyAt(std::uint64_t atClocks, char character) {
+        frontEnd.keys.push_back({atClocks, {static_cast<std::uint8_t>(character), 0}});
+    }
+
+    // The characters of a row of the text screen, trailing blanks dropped.
+    std::string textRow(int row) const {
+        std::string text;
+        for (const machine::TextCell& cell : pc.bios.text[row - 1])
+            text += cell.character == 0 ? ' ' : static_cast<char>(cell.character);
+        return text.erase(text.find_last_not_of(' ') + 1);
+    }
+
+    std::filesystem::path folder;
+    std::filesystem::path previousFolder;
+    ScopedEnvironment environment;
+    std::unique_ptr<machine::MachineState> state = std::make_unique<machine::MachineState>();
+    machine::MachineState& pc = *state;
+    ChildWaitingFrontEnd frontEnd;
+    machine::Machine machine{pc, frontEnd};
+    std::optional<console::Runtime> runtime;
+};
+
+}  // namespace programtest
