@@ -1,0 +1,37 @@
+// The fuzz bodies: each feeds one input to one reader of outside input and checks what that
+// reader promises. They throw FuzzFailure when a promise is broken; a crash, a hang or a
+// sanitizer report is a finding too.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+namespace fuzz {
+
+using Input = std::span<const std::uint8_t>;
+
+// A choice byte (layout, holdPalette), scale and offset choices, then the picture file.
+void pictureDecoder(Input input);
+// A choice byte (storage, element), then the image file; the block drawn at several places.
+void imageFile(Input input);
+// A byte of read kinds (number item or whole line), then the text file, read to its end.
+void textFile(Input input);
+// Music strings, one a line, played one after another on a virtual clock.
+void music(Input input);
+// A mode byte, then keys as character and scan code pairs, read as typed lines.
+void readLine(Input input);
+// The text of a SKI_SCRIPT file.
+void script(Input input);
+
+struct Body {
+    std::string_view name;
+    void (*run)(Input);
+};
+
+inline constexpr Body kBodies[] = {
+    {"picture_decoder", pictureDecoder}, {"image_file", imageFile}, {"text_file", textFile},
+    {"music", music},                    {"read_line", readLine},   {"script", script},
+};
+
+}  // namespace fuzz

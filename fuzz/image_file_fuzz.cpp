@@ -1,0 +1,101 @@
+// Fuzzing the image file loader and the drawing of what it loaded: any file into storages of
+// the game's sizes at the elements the game uses (and beside them), then the block drawn with
+// every action at places inside, at the edges of and outside the screen.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "console/console.h"
+#include "console/image_file.h"
+#include "console/run_time_error.h"
+#include "fuzz/fuzz_bodies.h"
+#include "fuzz/fuzz_support.h"
+
+namespace fuzz {
+
+namespace {
+
+struct Place {
+    float x = 0;
+    float y = 0;
+};
+
+constexpr int kStorageElements[] = {1000, 3000, 2110, 2630, 1, 7};
+constexpr int kElementChoices[] = {1, 1001, 2001, -1, 0};  // -1: the storage's last element
+constexpr Place kPlaces[] = {{0, 0}, {208, 0}, {320, 250}, {639, 349}, {-1, 0}, {0, -1}, {10.5f, 3.5f}, {600, 300}};
+
+int errorOf(auto&& call) {
+    try {
+        call();
+    } catch (const console::RunTimeError& error) {
+        return error.number;
+    }
+    return 0;
+}
+
+// Whether a block at the element fits wholly on the 640x350 screen at the place (rounded as
+// singles are) and inside the storage.
+bool blockFits(const console::BlockStorage& storage, int element, Place place) {
+    const std::span<const std::uint8_t> bytes = storage.from(element);
+    if (bytes.size() < 4) return false;
+    const long width = bytes[0] | bytes[1] << 8;
+    const long height = bytes[2] | bytes[3] << 8;
+    const long x = std::lrint(place.x);  // the default rounding mode: halves to even
+    const long y = std::lrint(place.y);
+    return width > 0 && height > 0 && x >= 0 && y >= 0 && x + width <= 640 && y + height <= 350 &&
+           4 + 4 * ((width + 7) / 8) * height <= static_cast<long>(bytes.size());
+}
+
+}  // namespace
+
+void imageFile(Input input) {
+    InputBytes in(input);
+    const std::uint8_t choice = in.take();
+    const int elements = kStorageElements[choice % std::size(kStorageElements)];
+    int element = kElementChoices[choice / std::size(kStorageElements) % std::size(kElementChoices)];
+    if (element == -1) element = elements;
+    const std::span<const std::uint8_t> file = in.rest();
+    writeFile("IMAGE.001", file);
+
+    VirtualPc pc;
+    console::Console con(pc.machine);
+    con.setDisplayMode(9);
+    console::BlockStorage storage(1, elements);
+    const bool elementInside = element >= 1 && element <= elements;
+
+    const int loadError = errorOf([&] { console::loadImageFile("image.001", storage, element); });
+    const std::size_t declared = file.size() >= 7 ? std::size_t{file[5]} | std::size_t{file[6]} << 8 : 0;
+    const std::size_t held = file.size() >= 7 ? file.size() - 7 : 0;
+    const std::size_t room = elementInside ? storage.from(element).size() : 0;
+    if (!elementInside) {
+        require(loadError == 5, "an element outside the storage is error 5");
+        return;
+    }
+    if (file.size() < 7 || held < std::min(declared, room)) {
+        require(loadError == 54, "a file shorter than its header or its data is error 54");
+    } else if (declared > room) {
+        require(loadError == 5, "data past the storage's end is error 5");
+    } else {
+        require(loadError == 0, "a whole file that fits loads");
+    }
+    const std::size_t copied = std::min({declared, held, room});
+    require(file.size() < 7 || std::memcmp(storage.from(element).data(), file.data() + 7, copied) == 0,
+            "the data bytes are copied unchanged");
+
+    auto before = std::make_unique<machine::MachineState>();
+    for (std::size_t i = 0; i < std::size(kPlaces); ++i) {
+        const Place place = kPlaces[i];
+        std::memcpy(before->vga.planes, pc.state->vga.planes, sizeof before->vga.planes);
+        const int drawError =
+            errorOf([&] { con.drawBlock(place.x, place.y, storage, element, static_cast<int>(i % 5)); });
+        if (blockFits(storage, element, place)) {
+            require(drawError == 0, "a block that fits is drawn");
+        } else {
+            require(drawError == 5, "a block that does not fit is error 5");
+            require(std::memcmp(before->vga.planes, pc.state->vga.planes, sizeof before->vga.planes) == 0,
+                    "a refused block leaves the screen as it was");
+        }
+    }
+}
+
+}  // namespace fuzz

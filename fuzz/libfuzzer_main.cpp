@@ -1,0 +1,31 @@
+// The libFuzzer entry points of one fuzz program; FROST_FUZZ_BODY names its body.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
+
+#include "fuzz/fuzz_bodies.h"
+#include "fuzz/fuzz_support.h"
+
+namespace {
+
+void (*body)(fuzz::Input) = nullptr;
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    for (const fuzz::Body& candidate : fuzz::kBodies)
+        if (candidate.name == std::string_view(FROST_FUZZ_BODY)) body = candidate.run;
+    if (body == nullptr) {
+        std::fprintf(stderr, "no fuzz body named %s\n", FROST_FUZZ_BODY);
+        std::exit(2);
+    }
+    fuzz::enterScratchFolder();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    body(fuzz::Input(data, size));
+    return 0;
+}
