@@ -153,7 +153,7 @@ int runFirstProgram(const ProgramBody& body, const std::string& commandTail, con
     std::unique_ptr<SessionFrontEnd> frontEnd = frontEndFor(*session, std::move(*events), programName);
     std::unique_ptr<Window> window;
     int status = kCannotStart;
-    if (!headless) window = Window::open(*session, *frontEnd, error);
+    if (!headless) window = Window::open(*session, *frontEnd, programName, error);
     if (headless || window) {
         status = runBody(*session, *frontEnd, body, commandTail, programName);
     } else {

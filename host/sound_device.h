@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <memory>
+#include <string>
 
 #include "host/shared_session.h"
 
@@ -12,8 +13,9 @@ namespace host {
 
 class SoundDevice {
 public:
-    // Nothing when no device opens; machine time then follows the wall clock.
-    static std::unique_ptr<SoundDevice> open(HostShared& host);
+    // Nothing, after a line on standard error, when no device opens; machine time then follows
+    // the wall clock.
+    static std::unique_ptr<SoundDevice> open(HostShared& host, const std::string& programName);
     ~SoundDevice();
 
     SoundDevice(const SoundDevice&) = delete;

@@ -40,7 +40,8 @@ std::string freeScreenshotName() {
 }  // namespace
 
 struct Window::Thread {
-    Thread(SharedSession session, machine::FrontEnd& frontEnd) : session(session), frontEnd(frontEnd) {}
+    Thread(SharedSession session, machine::FrontEnd& frontEnd, std::string programName)
+        : session(session), frontEnd(frontEnd), programName(std::move(programName)) {}
 
     void run(std::promise<std::string>& opened);
     std::string openWindow();
@@ -51,6 +52,7 @@ struct Window::Thread {
 
     SharedSession session;
     machine::FrontEnd& frontEnd;
+    std::string programName;
     std::atomic<bool> stop{false};
     std::thread thread;
 
@@ -80,7 +82,7 @@ std::string Window::Thread::openWindow() {
         closeWindow();
         return error;
     }
-    sound = SoundDevice::open(*session.host);
+    sound = SoundDevice::open(*session.host, programName);
     return {};
 }
 
@@ -216,8 +218,9 @@ void Window::Thread::present() {
     SDL_RenderPresent(renderer);
 }
 
-std::unique_ptr<Window> Window::open(SharedSession session, machine::FrontEnd& frontEnd, std::string& error) {
-    auto thread = std::make_unique<Thread>(session, frontEnd);
+std::unique_ptr<Window> Window::open(SharedSession session, machine::FrontEnd& frontEnd,
+                                     const std::string& programName, std::string& error) {
+    auto thread = std::make_unique<Thread>(session, frontEnd, programName);
     std::promise<std::string> opened;
     std::future<std::string> result = opened.get_future();
     Thread& running = *thread;

@@ -15,7 +15,8 @@ class Window {
 public:
     // Opens the window and the sound device; nothing, with the reason in error, when no window
     // can be opened.
-    static std::unique_ptr<Window> open(SharedSession session, machine::FrontEnd& frontEnd, std::string& error);
+    static std::unique_ptr<Window> open(SharedSession session, machine::FrontEnd& frontEnd,
+                                        const std::string& programName, std::string& error);
     // Closes the window and the sound device.
     ~Window();
 
