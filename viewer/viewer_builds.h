@@ -1,5 +1,6 @@
-// The two settings that make the four viewer builds: the tune (FROST_VIEWER_TUNE, 0 for none)
-// and the pause (FROST_VIEWER_PAUSE_SECONDS).
+// The settings that make the four viewer builds: the tune (FROST_VIEWER_TUNE, 0 for none), the
+// pause (FROST_VIEWER_PAUSE_SECONDS) and the display selector's text (FROST_VIEWER_DISPLAY_SELECTOR,
+// "1" in all four; other values exist only in test builds).
 #pragma once
 
 #include <initializer_list>
@@ -19,5 +20,6 @@ inline constexpr std::initializer_list<const char*> kTune{};
 #endif
 
 inline constexpr int kPauseSeconds = FROST_VIEWER_PAUSE_SECONDS;
+inline constexpr const char* kDisplaySelectorText = FROST_VIEWER_DISPLAY_SELECTOR;
 
 }  // namespace viewer

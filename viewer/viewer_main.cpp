@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <string>
 
-#include "console/number_text.h"
 #include "console/rounding.h"
 #include "console/runtime.h"
 #include "host/session.h"
@@ -12,9 +11,6 @@
 #include "viewer/viewer_builds.h"
 
 namespace {
-
-// The display selector is a text constant of the build, the same in all four.
-constexpr const char* kDisplaySelectorText = "1";
 
 struct ViewerState {
     std::string pictureName;
@@ -45,7 +41,7 @@ void showPicture(console::Runtime& rt, ViewerState& v, const std::string& tail) 
         rt.console.clearScreen();
         rt.program.endProgram();
     }
-    v.displaySelector = console::roundToInteger(std::stof(kDisplaySelectorText));
+    v.displaySelector = console::roundToInteger(std::stof(viewer::kDisplaySelectorText));
     if (v.displaySelector < 1 || v.displaySelector > 5) rt.program.endProgram();
 
     viewer::VideoWriter writer(rt.console.machine());
