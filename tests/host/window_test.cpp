@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -134,13 +135,17 @@ protected:
         }
     }
 
-    // Waits until the screen shows the colour at its centre.
+    // Waits until the screen shows the colour at its centre and has stopped changing: the
+    // server may be halfway through copying the window's picture when the file is read.
     std::optional<Screen> screenShowing(testsupport::Rgb colour) const {
         const auto giveUp = std::chrono::steady_clock::now() + kPatience;
+        std::optional<Screen> before;
         while (std::chrono::steady_clock::now() < giveUp) {
             std::optional<Screen> screen = readScreen(folder_ / "fb" / "Xvfb_screen0");
-            if (screen && screen->width == kScreenWidth && screen->at(kScreenWidth / 2, kScreenHeight / 2) == colour)
-                return screen;
+            const bool showing =
+                screen && screen->width == kScreenWidth && screen->at(kScreenWidth / 2, kScreenHeight / 2) == colour;
+            if (showing && before && before->pixels == screen->pixels) return screen;
+            before = showing ? std::move(screen) : std::nullopt;
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
         return std::nullopt;
@@ -148,6 +153,19 @@ protected:
 
     int xdotool(const std::string& arguments) const {
         return std::system(("DISPLAY=" + display_ + " xdotool " + arguments + " >/dev/null 2>&1").c_str());
+    }
+
+    // The id of the session's window, once it is there.
+    std::string windowId() const {
+        const std::string command = "DISPLAY=" + display_ + " xdotool search --sync --name Frostvelline";
+        std::string id;
+        if (FILE* out = popen(command.c_str(), "r")) {
+            char line[64] = {};
+            if (std::fgets(line, sizeof line, out) != nullptr) id = line;
+            pclose(out);
+        }
+        while (!id.empty() && (id.back() == '\n' || id.back() == ' ')) id.pop_back();
+        return id;
     }
 
     pid_t startProbe(const std::string& steps) const {
@@ -213,6 +231,20 @@ TEST_F(WindowUnderXvfb, AProgramRunningBehindRealTimeStillLetsTheWindowIn) {
     const std::optional<int> status = waitForExit(probe);
     ASSERT_TRUE(status) << "the key never reached the busy program";
     EXPECT_EQ(testsupport::readFile(folder_ / "probe.out"), "key 120 45\n");
+}
+
+TEST_F(WindowUnderXvfb, ClosingTheWindowEndsTheSessionInEveryProgram) {
+    // The child waits for a key that never comes; the parent never gets past it.
+    const pid_t probe = startProbe("text BYE; child key; print never");
+    ASSERT_GT(probe, 0);
+    const std::string id = windowId();
+    ASSERT_FALSE(id.empty());
+    EXPECT_EQ(std::system(("DISPLAY=" + display_ + " " + HOST_CLOSE_WINDOW + " " + id).c_str()), 0);
+    const std::optional<int> status = waitForExit(probe);
+    ASSERT_TRUE(status) << "the session did not end when its window closed";
+    EXPECT_EQ(*status, 0);
+    // The first program's last words: the text screen, and nothing after the child.
+    EXPECT_EQ(testsupport::readFile(folder_ / "probe.out"), "BYE\n");
 }
 
 }  // namespace
