@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 constexpr const char* kPicture = "LEVEL.001";  // one of the game's 320x200 pictures
 
 fs::path pictureFolder(const std::string& name) {
-    const fs::path folder = testsupport::freshFolder(name);
+    const fs::path folder = testsupport::freshFolder("viewer_" + name);
     fs::copy_file(fs::path(FROST_GAME_DIR) / kPicture, folder / kPicture);
     return folder;
 }
@@ -40,7 +40,8 @@ void runUntilFirstWait(benchmark::State& state, const fs::path& program, const f
         return;
     }
     for (auto _ : state) {
-        const testsupport::ProgramRun run = testsupport::runHeadless(program, folder, "0 quit\n", environment, arguments);
+        const testsupport::ProgramRun run =
+            testsupport::runHeadless(program, folder, "0 quit\n", environment, arguments);
         if (run.exitStatus != 0) {
             state.SkipWithError("the run failed");
             return;

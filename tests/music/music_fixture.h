@@ -71,7 +71,8 @@ public:
             if (!machine::musicEngineRunning(pc.music)) {
                 taken.push_back({tick, 0, 0});
             } else if (pc.music.bytesHeld != bytesBefore) {
-                taken.push_back({tick, static_cast<int>(pc.timer.channel2Divisor), static_cast<int>(pc.music.ticksLeft)});
+                taken.push_back(
+                    {tick, static_cast<int>(pc.timer.channel2Divisor), static_cast<int>(pc.music.ticksLeft)});
             }
         }
     }

@@ -125,7 +125,8 @@ TuneHeard expectTune(const std::vector<std::int16_t>& samples, std::size_t fromS
         at = end;
     }
     heard.endClocks = at;
-    expectSilence(samples, std::min(firstSampleFrom(at) + 2, silentUntilSample), std::min(silentUntilSample, samples.size()));
+    const std::size_t silentUntil = std::min(silentUntilSample, samples.size());
+    expectSilence(samples, std::min(firstSampleFrom(at) + 2, silentUntil), silentUntil);
     return heard;
 }
 

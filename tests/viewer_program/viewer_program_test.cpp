@@ -2,6 +2,7 @@
 // failure text, the pause and the key that ends it, the display selectors, the caller's screen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -47,7 +48,7 @@ protected:
     // A folder of its own for each run, holding the picture as "Pic.GIF" and "Two Words.gif".
     fs::path freshRunFolder() {
         const std::string test = testing::UnitTest::GetInstance()->current_test_info()->name();
-        const fs::path folder = testsupport::freshFolder(test + "_" + std::to_string(runs_++));
+        const fs::path folder = testsupport::freshFolder("viewer_program_" + test + "_" + std::to_string(runs_++));
         const std::string gif = halfWhitePicture();
         for (const char* name : {"Pic.GIF", "Two Words.gif"}) std::ofstream(folder / name, std::ios::binary) << gif;
         return folder;
@@ -133,8 +134,8 @@ TEST_F(ViewerProgramTest, BuildsWithoutATunePauseInSilenceUntilTheirTimeOrAKey) 
                                          {pictureFound ? "pic" : "gone"});
             EXPECT_EQ(run.exitStatus, 0) << shown;
             const std::vector<std::int16_t> samples = viewertest::readRecording(folder / "sound.wav");
-            EXPECT_NEAR(static_cast<double>(samples.size()), static_cast<double>(viewertest::firstSampleFrom(c.endClocks)), 1)
-                << shown;
+            const auto endSample = static_cast<double>(viewertest::firstSampleFrom(c.endClocks));
+            EXPECT_NEAR(static_cast<double>(samples.size()), endSample, 1) << shown;
             EXPECT_TRUE(std::all_of(samples.begin(), samples.end(), [](std::int16_t s) { return s == 0; })) << shown;
         }
     }
@@ -153,7 +154,8 @@ TEST_F(ViewerProgramTest, EveryDisplaySelectorShowsThePictureInItsMode) {
     };
     for (const auto& c : cases) {
         const fs::path folder = freshRunFolder();
-        const testsupport::ProgramRun run = testsupport::runHeadless(c.viewer, folder, "500 snap screen.png\n", {}, {"pic"});
+        const testsupport::ProgramRun run =
+            testsupport::runHeadless(c.viewer, folder, "500 snap screen.png\n", {}, {"pic"});
         EXPECT_EQ(run.exitStatus, 0) << c.viewer;
         EXPECT_EQ(run.standardOutput, "") << c.viewer;
         const testsupport::PngImage screen = testsupport::readPng(folder / "screen.png");

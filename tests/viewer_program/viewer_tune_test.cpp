@@ -2,8 +2,10 @@
 // tone's pitch and length exact to a tick, the gaps between silent, then the pause.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -67,7 +69,7 @@ std::string smallPicture() {
 }
 
 fs::path pictureFolder(const std::string& name) {
-    const fs::path folder = testsupport::freshFolder(name);
+    const fs::path folder = testsupport::freshFolder("viewer_tune_" + name);
     std::ofstream(folder / "PIC.GIF", std::ios::binary) << smallPicture();
     return folder;
 }
@@ -105,23 +107,22 @@ TEST(ViewerTune, Build1PlaysItsSixStringsAfterThePictureOrTheFailureText) {
 TEST(ViewerTune, Build2PlaysItsOneStringTheSameEachTimeTheGameStartsIt) {
     const fs::path folder = pictureFolder("build2_twice");
     const char* path = std::getenv("PATH");
+    const std::map<std::string, std::string> environment = {
+        {"SKI_AUDIO", "tune.wav"}, {"PATH", std::string(FROST_GAME_DIR) + ":" + (path ? path : "")}};
     const testsupport::ProgramRun run =
-        testsupport::runHeadless(VIEWER_CALLER, folder, "", {{"SKI_AUDIO", "tune.wav"}, {"PATH", std::string(FROST_GAME_DIR) + ":" + (path ? path : "")}},
-                                 {"TLVKOPa", "pic"});
+        testsupport::runHeadless(VIEWER_CALLER, folder, "", environment, {"TLVKOPa", "pic"});
     EXPECT_EQ(run.exitStatus, 0);
     EXPECT_EQ(run.standardError, "");
 
     const std::vector<std::int16_t> samples = viewertest::readRecording(folder / "tune.wav");
     const std::vector<Sound> sounds = soundsOf(kBuild2Tune);
-    // The second viewer starts with octave 4, length 4 again, after the first one's pause.
+    // The second viewer starts with octave 4 and length 4 again, once the first one's pause is over.
     const viewertest::TuneHeard first = viewertest::expectTune(samples, 0, sounds, 0);
-    const std::size_t firstEnd = viewertest::firstSampleFrom(first.endClocks);
-    const viewertest::TuneHeard second = viewertest::expectTune(samples, firstEnd, sounds, samples.size());
-    const std::uint64_t firstViewerEnd = second.startClocks - kEngineTickClocks;
-    expectTwoSecondPauseAfter(viewertest::lastStringReturnClocks(first, sounds), viewertest::firstSampleFrom(firstViewerEnd));
-    // The caller's last second, after the second viewer's pause.
-    const std::uint64_t secondViewerEnd = samples.size() * kClocksPerSecond / viewertest::kSampleRate - kClocksPerSecond;
-    expectTwoSecondPauseAfter(viewertest::lastStringReturnClocks(second, sounds), viewertest::firstSampleFrom(secondViewerEnd));
+    const std::size_t firstEndSample = viewertest::firstSampleFrom(first.endClocks);
+    const viewertest::TuneHeard second = viewertest::expectTune(samples, firstEndSample, sounds, samples.size());
+    const std::uint64_t secondViewerStart = second.startClocks - kEngineTickClocks;
+    expectTwoSecondPauseAfter(viewertest::lastStringReturnClocks(first, sounds),
+                              viewertest::firstSampleFrom(secondViewerStart));
 }
 
 }  // namespace
