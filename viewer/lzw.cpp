@@ -4,8 +4,10 @@
 #include "viewer/lzw.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 namespace viewer {
 
@@ -20,6 +22,7 @@ constexpr unsigned kNeverWiden = ~0u;
 // No string is longer: one pixel per entry since the last clear, a root and one more.
 constexpr std::size_t kLongestString = 4100;
 constexpr std::size_t kCopySlack = 16;  // strings are copied 16 bytes at a time
+constexpr std::size_t kRoom = kLongestString + kCopySlack;
 // The output starts with every root's pixel (code k at byte k) and two zero bytes: the
 // string of a code between the pixel mask and the clear code, which no entry ever sets.
 constexpr std::uint32_t kZeroPair = 256;
@@ -27,13 +30,56 @@ constexpr std::uint32_t kStreamStart = 258;
 constexpr std::size_t kInputBytes = 16384;
 constexpr std::size_t kFirstCapacity = 65536;
 
-struct Entry {
-    std::uint32_t pos = 0;
-    std::uint32_t len = 0;
+// A table entry in one word: where its string lies in the output and how long it is, for the
+// fast path; its prefix code and last pixel, for the exact path.
+using Entry = std::uint64_t;
+constexpr int kLenShift = 25;
+constexpr int kPrefixShift = 38;
+constexpr int kSuffixShift = 50;
+constexpr std::uint64_t kPosMask = (1u << kLenShift) - 1;
+constexpr std::size_t kLargestCapacity = kPosMask + 1;
+
+constexpr Entry entryAt(std::size_t pos, std::uint32_t len, unsigned code = 0) {
+    return pos | std::uint64_t{len} << kLenShift | std::uint64_t{code} << kPrefixShift;
+}
+constexpr std::uint32_t posOf(Entry e) { return static_cast<std::uint32_t>(e & kPosMask); }
+constexpr std::uint32_t lenOf(Entry e) { return static_cast<std::uint32_t>(e >> kLenShift) & 0x1FFF; }
+constexpr unsigned prefixOf(Entry e) { return static_cast<unsigned>(e >> kPrefixShift) & 0xFFF; }
+constexpr std::uint8_t suffixOf(Entry e) { return static_cast<std::uint8_t>(e >> kSuffixShift); }
+// The entry after the string put out last (held with its own code in the prefix field): that
+// string one pixel longer.
+constexpr Entry extended(Entry previous, std::uint8_t suffix) {
+    return (previous + (std::uint64_t{1} << kLenShift)) | std::uint64_t{suffix} << kSuffixShift;
+}
+
+// The bits not yet taken as codes, and the bytes they come from.
+struct BitSource {
+    std::uint64_t bits = 0;
+    unsigned count = 0;
+    const std::uint8_t* in = nullptr;
+    const std::uint8_t* end = nullptr;
 };
+
+struct CodeState {
+    unsigned size = 0;
+    unsigned mask = 0;
+    unsigned threshold = 0;  // next code at which the codes grow a bit wider
+    unsigned next = 0;
+};
+
+std::uint64_t load64(const std::uint8_t* p) {
+    std::uint64_t v = 0;
+    std::memcpy(&v, p, sizeof v);
+    if constexpr (std::endian::native == std::endian::big) v = __builtin_bswap64(v);
+    return v;
+}
 
 void copyString(std::uint8_t* dst, const std::uint8_t* src, std::uint32_t len) {
     // The source always ends at or before dst, so only bytes past the string overlap.
+    if (len > 256) {
+        std::memcpy(dst, src, len);
+        return;
+    }
     std::uint32_t done = 0;
     do {
         std::uint8_t chunk[16];
@@ -43,26 +89,49 @@ void copyString(std::uint8_t* dst, const std::uint8_t* src, std::uint32_t len) {
     } while (done < len);
 }
 
-std::uint64_t load64(const std::uint8_t* p) {
-    std::uint64_t v = 0;
-    for (int i = 7; i >= 0; --i) v = (v << 8) | p[i];
-    return v;
+void widenCodes(CodeState& c) {
+    if (c.size < kMaxCodeSize) {
+        ++c.size;
+        c.mask = c.mask * 2 + 1;
+        c.threshold *= 2;
+    }
+    if (c.size >= kMaxCodeSize) c.threshold = kNeverWiden;
+}
+
+// A full table stays as it is: an encoder may go on without a clear code.
+[[gnu::always_inline]] inline void countEntry(CodeState& c) {
+    c.next += c.next <= kLastEntry ? 1 : 0;
+    if (c.next >= c.threshold) [[unlikely]] widenCodes(c);
+}
+
+// Codes are packed least significant bit first. Fills the bits from eight bytes at once; the
+// byte only partly taken is taken again, whole, next time.
+[[gnu::always_inline]] inline void fillBits(BitSource& s) {
+    s.bits |= load64(s.in) << s.count;
+    s.in += (63 - s.count) >> 3;
+    s.count |= 56;
+}
+
+[[gnu::always_inline]] inline unsigned takeBits(BitSource& s, const CodeState& c) {
+    const unsigned code = static_cast<unsigned>(s.bits) & c.mask;
+    s.bits >>= c.size;
+    s.count -= c.size;
+    return code;
 }
 
 class LzwDecoder {
 public:
     LzwDecoder(const LzwSetup& setup, LzwInput& input, LzwRows& rows);
-    LzwEnd run();
+    LzwEnd run() { return exact_ ? runExact() : runFast(); }
 
 private:
-    bool readCode(unsigned& code);
-    bool refillSlowly();
+    bool takeCode(unsigned& code);
+    BitSource refilled(BitSource s);
     void resetCodes();
-    void widenCodes();
-    void addEntry(std::uint8_t firstPixel);
-    bool tableFull() const { return next_ == kSpareEntry; }
+    bool tableFull() const { return codes_.next == kSpareEntry; }
 
     LzwEnd runFast();
+    std::optional<LzwEnd> restartAfterClear();
     LzwEnd runExact();
     LzwEnd afterBadCode();
 
@@ -80,20 +149,12 @@ private:
     const unsigned firstFree_;
     const unsigned resetCodeSize_;
 
-    unsigned codeSize_ = 0;
-    unsigned codeMask_ = 0;
-    unsigned threshold_ = 0;
-    unsigned next_ = 0;
-    unsigned prevCode_ = 0;
-    std::uint32_t prevPos_ = kStreamStart - 1;  // as if code 0 had just been put out
-    std::uint32_t prevLen_ = 1;
-    std::uint8_t firstPixel_ = 0;  // the exact path's record of the previous string's first pixel
+    BitSource source_;
+    CodeState codes_;
+    // The string put out last, with its code: at first as if code 0 had just been put out.
+    Entry prevString_ = entryAt(kStreamStart - 1, 1);
+    std::uint8_t firstPixel_ = 0;  // the previous string's first pixel
     bool exact_ = false;
-
-    std::uint64_t bits_ = 0;
-    unsigned bitCount_ = 0;
-    const std::uint8_t* in_ = nullptr;
-    const std::uint8_t* inEnd_ = nullptr;
     std::unique_ptr<std::uint8_t[]> inputBuffer_ = std::make_unique_for_overwrite<std::uint8_t[]>(kInputBytes);
 
     std::unique_ptr<std::uint8_t[]> stream_;
@@ -103,8 +164,8 @@ private:
     std::size_t checkpoint_ = 0;
 
     std::unique_ptr<Entry[]> entries_ = std::make_unique<Entry[]>(kEntrySlots);
-    std::unique_ptr<std::uint16_t[]> prefix_ = std::make_unique<std::uint16_t[]>(kEntrySlots);
-    std::unique_ptr<std::uint8_t[]> suffix_ = std::make_unique<std::uint8_t[]>(kEntrySlots);
+    // Each entry's first pixel, for the fast path: loaded beside the entry, not after it.
+    std::unique_ptr<std::uint8_t[]> firstPixels_ = std::make_unique<std::uint8_t[]>(kEntrySlots);
 };
 
 LzwDecoder::LzwDecoder(const LzwSetup& setup, LzwInput& input, LzwRows& rows)
@@ -120,74 +181,51 @@ LzwDecoder::LzwDecoder(const LzwSetup& setup, LzwInput& input, LzwRows& rows)
     // Codes at or above the clear code cannot be roots here, so every root fits the fast path.
     exact_ = pixelMask_ >= clearCode_;
 
-    capacity_ = std::max(kFirstCapacity, kStreamStart + 2 * (width_ + kLongestString + kCopySlack));
+    capacity_ = std::max(kFirstCapacity, kStreamStart + 2 * (width_ + kRoom));
     stream_ = std::make_unique_for_overwrite<std::uint8_t[]>(capacity_);
     for (unsigned k = 0; k < 256; ++k) stream_[k] = static_cast<std::uint8_t>(k);
     stream_[kZeroPair] = stream_[kZeroPair + 1] = 0;
     for (unsigned code = 0; code < clearCode_; ++code) {
-        entries_[code] = code <= pixelMask_ ? Entry{code, 1} : Entry{kZeroPair, 2};
+        entries_[code] = code <= pixelMask_ ? entryAt(code, 1) : entryAt(kZeroPair, 2);
+        firstPixels_[code] = static_cast<std::uint8_t>(code <= pixelMask_ ? code : 0);
     }
     makeRoom();
 }
 
 void LzwDecoder::resetCodes() {
-    codeSize_ = resetCodeSize_;
-    codeMask_ = (1u << codeSize_) - 1;
-    threshold_ = 1u << codeSize_;
-    next_ = firstFree_;
-    if (codeSize_ >= kMaxCodeSize) threshold_ = kNeverWiden;
+    codes_.size = resetCodeSize_;
+    codes_.mask = (1u << codes_.size) - 1;
+    codes_.threshold = 1u << codes_.size;
+    codes_.next = firstFree_;
+    if (codes_.size >= kMaxCodeSize) codes_.threshold = kNeverWiden;
 }
 
-void LzwDecoder::widenCodes() {
-    if (codeSize_ < kMaxCodeSize) {
-        ++codeSize_;
-        codeMask_ = codeMask_ * 2 + 1;
-        threshold_ *= 2;
+bool LzwDecoder::takeCode(unsigned& code) {
+    if (source_.count < codes_.size) {
+        source_ = refilled(source_);
+        if (source_.count < codes_.size) return false;
     }
-    if (codeSize_ >= kMaxCodeSize) threshold_ = kNeverWiden;
-}
-
-void LzwDecoder::addEntry(std::uint8_t firstPixel) {
-    entries_[next_] = {prevPos_, prevLen_ + 1};
-    prefix_[next_] = static_cast<std::uint16_t>(prevCode_);
-    suffix_[next_] = firstPixel;
-    // A full table stays as it is: an encoder may go on without a clear code.
-    if (next_ <= kLastEntry) {
-        ++next_;
-        if (next_ >= threshold_) widenCodes();
-    }
-}
-
-// Codes are packed least significant bit first.
-bool LzwDecoder::readCode(unsigned& code) {
-    if (bitCount_ < codeSize_) {
-        if (inEnd_ - in_ >= 8) {
-            // The byte that is only partly taken is taken again, whole, next time.
-            bits_ |= load64(in_) << bitCount_;
-            in_ += (63 - bitCount_) >> 3;
-            bitCount_ |= 56;
-        } else if (!refillSlowly()) {
-            return false;
-        }
-    }
-    code = static_cast<unsigned>(bits_) & codeMask_;
-    bits_ >>= codeSize_;
-    bitCount_ -= codeSize_;
+    code = takeBits(source_, codes_);
     return true;
 }
 
-bool LzwDecoder::refillSlowly() {
-    while (bitCount_ <= 56) {
-        if (in_ == inEnd_) {
+BitSource LzwDecoder::refilled(BitSource s) {
+    while (s.count <= 56) {
+        if (s.end - s.in >= 8) {
+            fillBits(s);
+            break;
+        }
+        if (s.in == s.end) {
             const std::size_t got = input_.readData({inputBuffer_.get(), kInputBytes});
             if (got == 0) break;
-            in_ = inputBuffer_.get();
-            inEnd_ = in_ + got;
+            s.in = inputBuffer_.get();
+            s.end = s.in + got;
+            continue;
         }
-        bits_ |= static_cast<std::uint64_t>(*in_++) << bitCount_;
-        bitCount_ += 8;
+        s.bits |= static_cast<std::uint64_t>(*s.in++) << s.count;
+        s.count += 8;
     }
-    return bitCount_ >= codeSize_;
+    return s;
 }
 
 void LzwDecoder::moveRowTo(std::size_t to) {
@@ -195,30 +233,31 @@ void LzwDecoder::moveRowTo(std::size_t to) {
     std::memmove(stream_.get() + to, stream_.get() + rowStart_, partial);
     rowStart_ = to;
     out_ = to + partial;
-    checkpoint_ = std::min(rowStart_ + width_, capacity_ - kLongestString - kCopySlack);
+    checkpoint_ = std::min(rowStart_ + width_, capacity_ - kRoom);
 }
 
 std::size_t LzwDecoder::referencedEnd() const {
     if (exact_) return kStreamStart;
     if (!tableFull()) return out_;
-    const Entry& last = entries_[kLastEntry];
-    return std::size_t{last.pos} + last.len;
+    const Entry last = entries_[kLastEntry];
+    return std::size_t{posOf(last)} + lenOf(last);
 }
 
 void LzwDecoder::makeRoom() {
-    if (capacity_ - out_ < kLongestString + kCopySlack) {
+    if (capacity_ - out_ < kRoom) {
         // Output that is drawn and that no entry refers to can be written over.
         const std::size_t referenced = referencedEnd();
         if (rowStart_ > referenced) moveRowTo(referenced);
     }
-    if (capacity_ - out_ < kLongestString + kCopySlack) {
-        const std::size_t bigger = std::max(2 * capacity_, out_ + kLongestString + kCopySlack);
+    if (capacity_ - out_ < kRoom) {
+        // Less than the 2 x 4096 strings between two clear codes could ever fill.
+        const std::size_t bigger = std::min(std::max(2 * capacity_, out_ + kRoom), kLargestCapacity);
         auto grown = std::make_unique_for_overwrite<std::uint8_t[]>(bigger);
         std::memcpy(grown.get(), stream_.get(), out_);
         stream_ = std::move(grown);
         capacity_ = bigger;
     }
-    checkpoint_ = std::min(rowStart_ + width_, capacity_ - kLongestString - kCopySlack);
+    checkpoint_ = std::min(rowStart_ + width_, capacity_ - kRoom);
 }
 
 bool LzwDecoder::emitted() {
@@ -236,67 +275,122 @@ LzwEnd LzwDecoder::afterBadCode() {
     return LzwEnd::badCode;
 }
 
+// The table as new, and the literal pixel that follows the clear code. Nothing when the fast
+// path goes on.
+std::optional<LzwEnd> LzwDecoder::restartAfterClear() {
+    resetCodes();
+    unsigned literal = 0;
+    if (!takeCode(literal)) return LzwEnd::dataEnded;
+    moveRowTo(kStreamStart);
+    firstPixel_ = static_cast<std::uint8_t>(literal & pixelMask_);
+    stream_[out_] = firstPixel_;
+    prevString_ = entryAt(out_, 1, literal);
+    ++out_;
+    if (literal == endCode_) return emitted() ? LzwEnd::stopped : LzwEnd::endCode;
+    // A literal that is no root stands for a chain the output never held.
+    if (literal > pixelMask_) {
+        exact_ = true;
+        return emitted() ? LzwEnd::stopped : runExact();
+    }
+    if (out_ >= checkpoint_ && emitted()) return LzwEnd::stopped;
+    return std::nullopt;
+}
+
 LzwEnd LzwDecoder::runFast() {
+    // The state of the loop lives in locals: the pixel stores could alias members.
+    BitSource s = source_;
+    CodeState c = codes_;
+    Entry prevString = prevString_;
+    std::uint8_t prevFirst = firstPixel_;
+    std::uint8_t* base = stream_.get();
+    std::uint8_t* out = base + out_;
+    std::uint8_t* checkpoint = base + checkpoint_;
+    Entry* const entries = entries_.get();
+    std::uint8_t* const firstPixels = firstPixels_.get();
+    const unsigned clear = clearCode_;
+
+    const auto park = [&] {
+        source_ = s;
+        codes_ = c;
+        prevString_ = prevString;
+        firstPixel_ = prevFirst;
+        out_ = static_cast<std::size_t>(out - base);
+    };
+    const auto unpark = [&] {
+        s = source_;
+        c = codes_;
+        prevString = prevString_;
+        prevFirst = firstPixel_;
+        base = stream_.get();
+        out = base + out_;
+        checkpoint = base + checkpoint_;
+    };
+
     for (;;) {
-        unsigned code = 0;
-        if (!readCode(code)) return LzwEnd::dataEnded;
-        std::uint8_t* dst = stream_.get() + out_;
-        if (code < next_ && code - clearCode_ >= 2) {
-            const Entry e = entries_[code];
-            copyString(dst, stream_.get() + e.pos, e.len);
-            addEntry(dst[0]);
-            prevPos_ = static_cast<std::uint32_t>(out_);
-            prevLen_ = e.len;
-            prevCode_ = code;
-            out_ += e.len;
-        } else if (code == clearCode_) {
-            resetCodes();
-            unsigned literal = 0;
-            if (!readCode(literal)) return LzwEnd::dataEnded;
-            moveRowTo(kStreamStart);
-            dst = stream_.get() + out_;
-            dst[0] = static_cast<std::uint8_t>(literal & pixelMask_);
-            firstPixel_ = dst[0];
-            prevPos_ = static_cast<std::uint32_t>(out_);
-            prevLen_ = 1;
-            prevCode_ = literal;
-            ++out_;
-            if (literal == endCode_) return emitted() ? LzwEnd::stopped : LzwEnd::endCode;
-            // A literal that is no root stands for a chain the output never held.
-            if (literal > pixelMask_) {
-                exact_ = true;
-                return emitted() ? LzwEnd::stopped : runExact();
+        if (s.end - s.in >= 8) [[likely]] {
+            fillBits(s);
+        } else {
+            s = refilled(s);
+            if (s.count < c.size) {
+                park();
+                return LzwEnd::dataEnded;
             }
-        } else if (code == endCode_) {
+        }
+        const unsigned code = takeBits(s, c);
+        if (code < c.next && code - clear >= 2) [[likely]] {
+            const Entry e = entries[code];
+            const std::uint8_t first = firstPixels[code];
+            copyString(out, base + posOf(e), lenOf(e));
+            entries[c.next] = extended(prevString, first);
+            firstPixels[c.next] = prevFirst;
+            prevString = entryAt(static_cast<std::size_t>(out - base), lenOf(e), code);
+            prevFirst = first;
+            out += lenOf(e);
+            countEntry(c);
+        } else if (code == clear) {
+            park();
+            if (const std::optional<LzwEnd> end = restartAfterClear()) return *end;
+            unpark();
+            continue;
+        } else if (code == clear + 1) {
+            park();
             return LzwEnd::endCode;
         } else {
             // The string of the previous code and its own first pixel: the code being defined.
-            const bool bad = code > next_;
-            const std::uint8_t first = stream_[prevPos_];
-            copyString(dst, stream_.get() + prevPos_, prevLen_);
-            dst[prevLen_] = first;
-            addEntry(first);
-            prevPos_ = static_cast<std::uint32_t>(out_);
-            prevLen_ += 1;
-            prevCode_ = code;
-            out_ += prevLen_;
-            if (bad) return afterBadCode();
+            const bool bad = code > c.next;
+            const std::uint32_t len = lenOf(prevString);
+            copyString(out, base + posOf(prevString), len);
+            out[len] = prevFirst;
+            entries[c.next] = extended(prevString, prevFirst);
+            firstPixels[c.next] = prevFirst;
+            prevString = entryAt(static_cast<std::size_t>(out - base), len + 1, code);
+            out += len + 1;
+            countEntry(c);
+            if (bad) {
+                park();
+                return afterBadCode();
+            }
         }
-        if (out_ >= checkpoint_ && emitted()) return LzwEnd::stopped;
+        if (out >= checkpoint) [[unlikely]] {
+            park();
+            if (emitted()) return LzwEnd::stopped;
+            unpark();
+        }
     }
 }
 
 LzwEnd LzwDecoder::runExact() {
     std::uint8_t stack[kLongestString];
+    unsigned prevCode = prefixOf(prevString_);
     for (;;) {
         unsigned code = 0;
-        if (!readCode(code)) return LzwEnd::dataEnded;
+        if (!takeCode(code)) return LzwEnd::dataEnded;
         if (code == clearCode_) {
             resetCodes();
             unsigned literal = 0;
-            if (!readCode(literal)) return LzwEnd::dataEnded;
+            if (!takeCode(literal)) return LzwEnd::dataEnded;
             firstPixel_ = static_cast<std::uint8_t>(literal & pixelMask_);
-            prevCode_ = literal;
+            prevCode = literal;
             stream_[out_++] = firstPixel_;
             if (emitted()) return LzwEnd::stopped;
             if (literal == endCode_) return LzwEnd::endCode;
@@ -305,29 +399,28 @@ LzwEnd LzwDecoder::runExact() {
         if (code == endCode_) return LzwEnd::endCode;
 
         const unsigned incoming = code;
-        const bool bad = code > next_;
+        const bool bad = code > codes_.next;
         std::size_t len = 0;
-        if (code >= next_) {
+        if (code >= codes_.next) {
             stack[len++] = firstPixel_;
-            code = prevCode_;
+            code = prevCode;
         }
         while (code > pixelMask_) {
             if (len == kLongestString - 1) return LzwEnd::badCode;  // a chain that loops
-            stack[len++] = suffix_[code];
-            code = prefix_[code];
+            stack[len++] = suffixOf(entries_[code]);
+            code = prefixOf(entries_[code]);
         }
         firstPixel_ = static_cast<std::uint8_t>(code & pixelMask_);
         stack[len++] = firstPixel_;
         std::reverse_copy(stack, stack + len, stream_.get() + out_);
         out_ += len;
-        addEntry(firstPixel_);
-        prevCode_ = incoming;
+        entries_[codes_.next] = std::uint64_t{prevCode} << kPrefixShift | std::uint64_t{firstPixel_} << kSuffixShift;
+        countEntry(codes_);
+        prevCode = incoming;
         if (bad) return afterBadCode();
         if (emitted()) return LzwEnd::stopped;
     }
 }
-
-LzwEnd LzwDecoder::run() { return exact_ ? runExact() : runFast(); }
 
 }  // namespace
 

@@ -5,6 +5,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "machine/vga.h"
 #include "viewer/adapter_ports.h"
 
@@ -116,17 +120,39 @@ bool plainWritePipeline(const machine::VgaState& vga) {
 
 bool chained(const machine::VgaState& vga) { return (vga.sequencer[kMemoryMode] & kChain4) != 0; }
 
+// Byte a of a run whose bytes go to the planes in turn lives in plane a mod 4, byte a div 4:
+// chain-4 addressing, and the unchained 256-colour row alike.
+void spreadOverPlanes(machine::VgaState& vga, std::uint32_t a, const std::uint8_t* pixels, std::uint32_t count) {
+    std::uint32_t i = 0;
+    for (; i < count && ((a + i) & 3) != 0; ++i) vga.planes[(a + i) & 3][(a + i) >> 2] = pixels[i];
+#if defined(__SSE2__)
+    // 32 pixels at a time: three rounds of byte interleaving sort them into the four planes.
+    for (; i + 32 <= count; i += 32) {
+        const std::uint32_t q = (a + i) >> 2;
+        const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + i));
+        const __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + i + 16));
+        const __m128i t0 = _mm_unpacklo_epi8(first, second);
+        const __m128i t1 = _mm_unpackhi_epi8(first, second);
+        const __m128i u0 = _mm_unpacklo_epi8(t0, t1);
+        const __m128i u1 = _mm_unpackhi_epi8(t0, t1);
+        const __m128i planes01 = _mm_unpacklo_epi8(u0, u1);
+        const __m128i planes23 = _mm_unpackhi_epi8(u0, u1);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(&vga.planes[0][q]), planes01);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(&vga.planes[1][q]), _mm_unpackhi_epi64(planes01, planes01));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(&vga.planes[2][q]), planes23);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(&vga.planes[3][q]), _mm_unpackhi_epi64(planes23, planes23));
+    }
+#endif
+    for (; i < count; ++i) vga.planes[(a + i) & 3][(a + i) >> 2] = pixels[i];
+}
+
 bool linearIntoPlanes(machine::VgaState& vga, const ScanRun& run) {
     const std::uint32_t offset = static_cast<std::uint32_t>(run.y) * kLinearRowBytes + run.x;
     if (!chained(vga) || (vga.sequencer[kMapMask] & 0x0F) != 0x0F || vga.graphics[kBitMask] != 0xFF ||
         offset + run.count > kWindowBytes) {
         return false;
     }
-    // Chain-4 spreads consecutive bytes over the planes in turn, a quarter of the address each.
-    for (std::uint32_t i = 0; i < run.count; ++i) {
-        const std::uint32_t a = offset + i;
-        vga.planes[a & 3][a >> 2] = run.pixels[i];
-    }
+    spreadOverPlanes(vga, offset, run.pixels, run.count);
     return true;
 }
 
@@ -136,10 +162,7 @@ bool planar256IntoPlanes(machine::VgaState& vga, const ScanRun& run) {
     if (chained(vga) || vga.graphics[kBitMask] != 0xFF || offset + (firstPlane + run.count + 3) / 4 > kWindowBytes) {
         return false;
     }
-    for (std::uint32_t i = 0; i < run.count; ++i) {
-        const std::uint32_t p = firstPlane + i;
-        vga.planes[p & 3][offset + p / 4] = run.pixels[i];
-    }
+    spreadOverPlanes(vga, offset * 4 + firstPlane, run.pixels, run.count);
     vga.sequencerIndex = kMapMask;
     vga.sequencer[kMapMask] = static_cast<std::uint8_t>(1u << ((firstPlane + std::min<unsigned>(run.count, 4) - 1) % 4));
     return true;
