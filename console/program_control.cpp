@@ -55,7 +55,8 @@ std::vector<std::string> searchFolders() {
 std::string findProgram(const std::string& name) {
     if (name.empty() || name.find('/') != std::string::npos) return {};
     for (const std::string& folder : searchFolders()) {
-        const std::string path = resolveFileName(folder.empty() || folder.back() == '/' ? folder + name : folder + "/" + name);
+        const std::string prefix = folder.empty() || folder.back() == '/' ? folder : folder + "/";
+        const std::string path = resolveFileName(prefix + name);
         if (isExecutableFile(path)) return path;
     }
     return {};
@@ -85,6 +86,8 @@ void ProgramControl::stopMusic() {
 void ProgramControl::runChild(const std::string& commandLine) {
     if (commandLine.size() > kLongestCommandLine) raiseError(5);
     stopMusic();
+    machine::Machine& machine = console_.machine();
+    const std::uint8_t callersMode = machine.pc().bios.videoMode;
 
     int pid = 0;
     const char* comspec = std::getenv("COMSPEC");
@@ -105,8 +108,6 @@ void ProgramControl::runChild(const std::string& commandLine) {
         const std::string tail = commandLine.substr(end);
         pid = startProgram(path, tail.empty() ? std::vector<std::string>{} : std::vector<std::string>{tail});
     }
-    machine::Machine& machine = console_.machine();
-    const std::uint8_t callersMode = machine.pc().bios.videoMode;
     machine.waitForChild(pid);
     // A child that died without its own end (a signal, say) leaves its tune and its mode
     // behind; the caller goes on as after any child.

@@ -76,8 +76,9 @@ TEST(ChildOnTheCallersMachine, TheChildsDrawingShowsWhileItRunsAndTheCallerFinds
 }
 
 TEST(ChildOnTheCallersMachine, TheCallerGoesOnAtTheCursorTheChildLeftAndRedrawsNothing) {
-    const ProbeRun run =
-        probe("cursor", "mode 0; cursor 5 10; print P; run CONTROL_PROBE cursor 12 30; print CHILD | print PARENT; report", "");
+    const ProbeRun run = probe(
+        "cursor", "mode 0; cursor 5 10; print P; run CONTROL_PROBE cursor 12 30; print CHILD | print PARENT; report",
+        "");
     ASSERT_EQ(run.result.exitStatus, 0) << run.result.standardError;
     // The report, then the text screen as the session leaves it.
     EXPECT_EQ(run.lines, (Lines{"report mode 3 cursor 12 41 screen drawn music off", std::string(9, ' ') + "P",
@@ -85,9 +86,11 @@ TEST(ChildOnTheCallersMachine, TheCallerGoesOnAtTheCursorTheChildLeftAndRedrawsN
 }
 
 TEST(ChildOnTheCallersMachine, AMissingProgramIsReportedAndTheCallerGoesOn) {
-    const ProbeRun run = probe("missing", "mode 0; cursor 3 1; run NO_SUCH_PROGRAM LEVEL.001 | print after; report", "");
+    const ProbeRun run =
+        probe("missing", "mode 0; cursor 3 1; run NO_SUCH_PROGRAM LEVEL.001 | print after; report", "");
     ASSERT_EQ(run.result.exitStatus, 0) << run.result.standardError;
-    EXPECT_EQ(run.lines, (Lines{"report mode 3 cursor 4 6 screen drawn music off", "Bad command or file name", "after"}));
+    EXPECT_EQ(run.lines,
+              (Lines{"report mode 3 cursor 4 6 screen drawn music off", "Bad command or file name", "after"}));
 }
 
 TEST(ChildOnTheCallersMachine, AChildKilledBySignalLeavesTheCallerAsAChildsEndWould) {
