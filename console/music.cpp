@@ -139,7 +139,7 @@ void MusicPlayer::playMusic(std::string_view text) {
                     --semitone;
                 }
                 long length = reader.number();
-                if (length < 0 || length == 0) length = settings_.defaultLength;
+                if (length <= 0) length = settings_.defaultLength;  // none, or 0
                 if (length > 64) raiseError(5);
                 playTone(frequencyOf(settings_.octave, semitone), reader.dots(durationOf(length)));
                 break;
