@@ -111,7 +111,9 @@ class WindowUnderXvfb : public testing::Test {
 protected:
     void SetUp() override {
         if (!onPath("Xvfb") || !onPath("xdotool")) GTEST_SKIP() << "Xvfb and xdotool are not installed";
-        folder_ = testsupport::freshFolder("host_window");
+        // Each test in a folder of its own: ctest runs them side by side.
+        folder_ = testsupport::freshFolder(std::string("host_") +
+                                           testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(folder_ / "fb");
         int displayPipe[2];
         ASSERT_EQ(pipe(displayPipe), 0);
