@@ -3,6 +3,8 @@
 #include "viewer/scan_lines.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -174,13 +176,39 @@ std::uint8_t planeByteOf8(std::uint64_t eightPixels, int k) {
     return static_cast<std::uint8_t>((bits * 0x8040201008040201ULL) >> 56);
 }
 
+// Up to 8 pixels, the first in the low byte.
 std::uint64_t loadPixels(const std::uint8_t* pixels, int n) {
-    std::uint8_t bytes[8] = {};
-    std::memcpy(bytes, pixels, static_cast<std::size_t>(n));
     std::uint64_t v = 0;
-    for (int i = 7; i >= 0; --i) v = (v << 8) | bytes[i];
+    std::memcpy(&v, pixels, static_cast<std::size_t>(n));
+    if constexpr (std::endian::native == std::endian::big) v = __builtin_bswap64(v);
     return v;
 }
+
+void putPlaneBytes(machine::VgaState& vga, std::uint32_t offset, std::uint64_t eightPixels) {
+    vga.planes[0][offset] = planeByteOf8(eightPixels, 0);
+    vga.planes[1][offset] = planeByteOf8(eightPixels, 1);
+    vga.planes[2][offset] = planeByteOf8(eightPixels, 2);
+    vga.planes[3][offset] = planeByteOf8(eightPixels, 3);
+}
+
+#if defined(__SSE2__)
+constexpr std::array<std::uint8_t, 256> kReversedBits = [] {
+    std::array<std::uint8_t, 256> table{};
+    for (unsigned b = 0; b < 256; ++b) {
+        for (unsigned i = 0; i < 8; ++i) table[b] = static_cast<std::uint8_t>(table[b] | ((b >> i) & 1) << (7 - i));
+    }
+    return table;
+}();
+
+// Bit k of 16 pixels is the top bit of each byte once shifted up by 7 - k; the mask has the
+// first pixel lowest, the plane byte has it highest.
+template <int k>
+void putPlaneBytes16(machine::VgaState& vga, std::uint32_t offset, __m128i pixels) {
+    const auto bits = static_cast<unsigned>(_mm_movemask_epi8(_mm_slli_epi16(pixels, 7 - k)));
+    vga.planes[k][offset] = kReversedBits[bits & 0xFF];
+    vga.planes[k][offset + 1] = kReversedBits[bits >> 8];
+}
+#endif
 
 // n pixels (1 to 8) into the byte at offset from bit `topBit` down; the other bits stay.
 void mergeIntoByte(machine::VgaState& vga, std::uint32_t offset, const std::uint8_t* pixels, int n, int topBit) {
@@ -214,10 +242,16 @@ bool planar16IntoPlanes(machine::VgaState& vga, const ScanRun& run) {
         left -= n;
         ++offset;
     }
-    for (; left >= 8; left -= 8, pixels += 8, ++offset) {
-        const std::uint64_t v = loadPixels(pixels, 8);
-        for (int k = 0; k < 4; ++k) vga.planes[k][offset] = planeByteOf8(v, k);
+#if defined(__SSE2__)
+    for (; left >= 16; left -= 16, pixels += 16, offset += 2) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels));
+        putPlaneBytes16<0>(vga, offset, v);
+        putPlaneBytes16<1>(vga, offset, v);
+        putPlaneBytes16<2>(vga, offset, v);
+        putPlaneBytes16<3>(vga, offset, v);
     }
+#endif
+    for (; left >= 8; left -= 8, pixels += 8, ++offset) putPlaneBytes(vga, offset, loadPixels(pixels, 8));
     if (left > 0) {
         loadLatches(vga, offset);
         mergeIntoByte(vga, offset, pixels, left, 7);

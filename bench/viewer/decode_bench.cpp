@@ -40,7 +40,8 @@ const std::vector<Group> kGroups = {
     {"d_interlaced", {"d01_interlaced"}, 0, 256, 320 * 200},
 };
 
-std::string pathOf(const char* file) { return (kPictures / (std::string(file) + ".gif")).string(); }
+// The viewer opens its pictures by names relative to the current directory, the folder of pictures.
+std::string pathOf(const char* file) { return std::string(file) + ".gif"; }
 
 class QuietFrontEnd : public machine::FrontEnd {
 public:
@@ -123,6 +124,7 @@ int main(int argc, char** argv) {
         std::printf("decode_bench: no benchmark pictures in %s, nothing to measure\n", kPictures.string().c_str());
         return 0;
     }
+    std::filesystem::current_path(kPictures);
     for (const Group& g : kGroups) {
         benchmark::RegisterBenchmark((std::string("ours/") + g.name).c_str(), decodeOurs, g)->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark((std::string("giflib/") + g.name).c_str(), decodeGiflib, g)->Unit(benchmark::kMicrosecond);
