@@ -1,0 +1,143 @@
+// frostvelline: starts the installed game in the player's own game folder.
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "launcher/player_folder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kUsageError = 2;
+
+// Where the launcher itself lies; the install's other folders are found from there, so an
+// install moved to another prefix still finds its programs and data.
+fs::path launcherFolder() {
+    std::error_code error;
+    const fs::path self = fs::read_symlink("/proc/self/exe", error);
+    return error ? fs::path() : self.parent_path();
+}
+
+const char* homeFolder() {
+    const char* home = std::getenv("HOME");
+    if (home != nullptr && home[0] != '\0') return home;
+    const passwd* entry = getpwuid(getuid());
+    return entry != nullptr ? entry->pw_dir : nullptr;
+}
+
+void printHelp(const fs::path& playerFolder, const fs::path& dataFolder) {
+    std::printf(
+        "Usage: frostvelline [--help | --version]\n"
+        "\n"
+        "Frostvelline %s, a downhill skiing game with the PC speaker's beeps and tunes.\n"
+        "Steer past the pine trees: every tree you pass is a point, every tree you hit\n"
+        "costs a try and two points.\n"
+        "\n"
+        "The game runs in your own game folder, where it keeps your records (%s):\n"
+        "  %s\n"
+        "Its pictures and image files are linked there from\n"
+        "  %s\n"
+        "\n"
+        "In the game:\n"
+        "  Left, Right (or K, M)  steer; one press keeps the skier moving that way\n"
+        "  Up, Down (or H, P)     stand still\n"
+        "  p                      pause; Enter goes on\n"
+        "  Esc                    quit? Y or Enter quits with the score board, N skis on\n"
+        "  at \"play again?\"       Y or Enter: a new game from level 1; N: the score board\n"
+        "  at the name prompt     your name and Enter; QUIT or EXIT leaves at once\n"
+        "\n"
+        "In the window:\n"
+        "  Alt+Enter              fullscreen on and off\n"
+        "  F12                    a PNG screenshot into the game folder\n"
+        "\n"
+        "Environment:\n"
+        "  XDG_DATA_HOME          the game folder is $XDG_DATA_HOME/frostvelline\n"
+        "                         (~/.local/share/frostvelline when unset)\n"
+        "  SKI_HEADLESS=1         no window and no sound; machine time is virtual\n"
+        "  SKI_SCRIPT=FILE        timed key presses, snapshots and text dumps\n"
+        "  SKI_AUDIO=FILE         everything the speaker plays, as a WAV file\n"
+        "  SKI_TICK_RATE=N        the game's pace in ticks a second (default 20)\n"
+        "  COMSPEC=PROGRAM        runs the picture viewers through PROGRAM /C\n"
+        "A relative FILE is taken from the folder frostvelline was started in.\n"
+        "\n"
+        "See frostvelline(6) and tlvkop(6).\n",
+        FROST_VERSION, launcher::kRecordsFileName,
+        playerFolder.empty() ? "(none: set HOME or XDG_DATA_HOME)" : playerFolder.c_str(), dataFolder.c_str());
+}
+
+// The game's session reads these relative to the folder it starts in, which is the game folder;
+// the player meant the folder they typed the command in.
+bool anchorFileVariables(const fs::path& startFolder) {
+    for (const char* name : {"SKI_SCRIPT", "SKI_AUDIO"}) {
+        const char* value = std::getenv(name);
+        if (value == nullptr || value[0] == '\0' || fs::path(value).is_absolute()) continue;
+        if (setenv(name, (startFolder / value).c_str(), 1) != 0) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const fs::path here = launcherFolder();
+    const fs::path programFolder = (here / FROST_LAUNCHER_TO_PROGRAMS).lexically_normal();
+    const fs::path dataFolder = (here / FROST_LAUNCHER_TO_DATA).lexically_normal();
+    const fs::path playerFolder = launcher::playerFolderPath(std::getenv("XDG_DATA_HOME"), homeFolder());
+
+    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+        printHelp(playerFolder, dataFolder);
+        return 0;
+    }
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::printf("frostvelline %s\n", FROST_VERSION);
+        return 0;
+    }
+    if (argc > 1) {
+        std::fprintf(stderr, "frostvelline: the game takes no arguments, not \"%s\"; see frostvelline --help\n",
+                     argv[1]);
+        return kUsageError;
+    }
+
+    if (here.empty()) {
+        std::fprintf(stderr, "frostvelline: cannot tell where the game is installed\n");
+        return 1;
+    }
+    if (playerFolder.empty()) {
+        std::fprintf(stderr, "frostvelline: no place for the game folder: set HOME or XDG_DATA_HOME\n");
+        return 1;
+    }
+    const fs::path game = programFolder / "ski";
+    if (access(game.c_str(), X_OK) != 0) {
+        std::fprintf(stderr, "frostvelline: the game is not installed at %s\n", game.c_str());
+        return 1;
+    }
+    std::error_code error;
+    const fs::path startFolder = fs::current_path(error);
+    if (error || !anchorFileVariables(startFolder)) {
+        std::fprintf(stderr, "frostvelline: cannot tell the current folder\n");
+        return 1;
+    }
+    try {
+        launcher::preparePlayerFolder(dataFolder, playerFolder);
+    } catch (const fs::filesystem_error& failure) {
+        std::fprintf(stderr, "frostvelline: %s\n", failure.what());
+        return 1;
+    }
+    if (chdir(playerFolder.c_str()) != 0) {
+        std::fprintf(stderr, "frostvelline: cannot enter %s: %s\n", playerFolder.c_str(), std::strerror(errno));
+        return 1;
+    }
+    // By its path, so that the game finds its viewers beside itself.
+    char* gameArguments[] = {const_cast<char*>(game.c_str()), nullptr};
+    execv(game.c_str(), gameArguments);
+    std::fprintf(stderr, "frostvelline: cannot start %s: %s\n", game.c_str(), std::strerror(errno));
+    return 1;
+}
