@@ -1,0 +1,176 @@
+// Starting, watching and ending one headless program run.
+#include "tests/reliability/game_process.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <grp.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <string_view>
+
+#include "tests/support/run_program.h"
+
+extern char** environ;
+
+namespace reliability {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr uid_t kNobody = 65534;
+constexpr auto kPollStep = std::chrono::milliseconds(5);
+// After the program has ended, how long its pipes may stay open in a process it left running.
+constexpr auto kDrainLimit = std::chrono::milliseconds(2000);
+
+int descriptorsOf(pid_t pid) {
+    DIR* dir = opendir(("/proc/" + std::to_string(pid) + "/fd").c_str());
+    if (dir == nullptr) return 0;
+    int count = 0;
+    while (const dirent* entry = readdir(dir))
+        if (entry->d_name[0] != '.') ++count;
+    closedir(dir);
+    return count;
+}
+
+// Reads what is there; false once the pipe has closed.
+bool drain(int& fd, std::string& into) {
+    if (fd < 0) return false;
+    char buffer[4096];
+    const ssize_t got = read(fd, buffer, sizeof buffer);
+    if (got > 0) {
+        into.append(buffer, static_cast<std::size_t>(got));
+        return true;
+    }
+    if (got < 0 && (errno == EAGAIN || errno == EINTR)) return true;
+    close(fd);
+    fd = -1;
+    return false;
+}
+
+void pollPipes(int (&fds)[2], std::string& out, std::string& err, std::chrono::milliseconds wait) {
+    pollfd polled[2] = {{fds[0], POLLIN, 0}, {fds[1], POLLIN, 0}};
+    if (poll(polled, 2, static_cast<int>(wait.count())) <= 0) return;
+    if (polled[0].revents != 0) drain(fds[0], out);
+    if (polled[1].revents != 0) drain(fds[1], err);
+}
+
+}  // namespace
+
+GameOutcome runGame(const GameLaunch& launch) {
+    // Everything the child needs is made before the fork: after it, it only calls what is safe.
+    std::vector<std::string> envText;
+    for (char** e = environ; *e != nullptr; ++e) {
+        const std::string_view entry = *e;
+        const std::string_view name = entry.substr(0, entry.find('='));
+        if (name == "SKI_MACHINE_FD" || name == "SKI_SCRIPT" || name == "SKI_AUDIO" || name == "SKI_TICK_RATE" ||
+            name == "COMSPEC" || name == "DISPLAY" || launch.environment.count(std::string(name)) != 0)
+            continue;
+        envText.emplace_back(entry);
+    }
+    envText.emplace_back("SKI_HEADLESS=1");
+    if (!launch.script.empty()) {
+        writeText(launch.folder / "script.txt", launch.script);
+        envText.emplace_back("SKI_SCRIPT=script.txt");
+    }
+    for (const auto& [name, value] : launch.environment) envText.push_back(name + "=" + value);
+    std::vector<char*> envp;
+    for (std::string& entry : envText) envp.push_back(entry.data());
+    envp.push_back(nullptr);
+    std::vector<std::string> argText{launch.program.string()};
+    argText.insert(argText.end(), launch.arguments.begin(), launch.arguments.end());
+    std::vector<char*> argv;
+    for (std::string& a : argText) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const std::string folder = launch.folder.string();
+    const bool dropRights = launch.asUserWithoutRights && geteuid() == 0;
+    rlimit sizeLimit{};
+    if (launch.fileSizeLimitBytes) sizeLimit = {*launch.fileSizeLimitBytes, *launch.fileSizeLimitBytes};
+
+    int outPipe[2];
+    int errPipe[2];
+    if (pipe2(outPipe, O_CLOEXEC) != 0 || pipe2(errPipe, O_CLOEXEC) != 0) throw std::runtime_error("no pipes");
+    const pid_t pid = fork();
+    if (pid < 0) throw std::runtime_error("cannot fork");
+    if (pid == 0) {
+        setpgid(0, 0);
+        const int nothing = open("/dev/null", O_RDONLY);
+        if (nothing < 0 || dup2(nothing, 0) < 0 || dup2(outPipe[1], 1) < 0 || dup2(errPipe[1], 2) < 0 ||
+            chdir(folder.c_str()) != 0)
+            _exit(126);
+        if (launch.fileSizeLimitBytes) {
+            signal(SIGXFSZ, SIG_IGN);  // a write past the limit then fails instead of ending the program
+            if (setrlimit(RLIMIT_FSIZE, &sizeLimit) != 0) _exit(126);
+        }
+        if (dropRights && (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0)) _exit(126);
+        execve(argv[0], argv.data(), envp.data());
+        _exit(127);
+    }
+    setpgid(pid, pid);
+    close(outPipe[1]);
+    close(errPipe[1]);
+    int fds[2] = {outPipe[0], errPipe[0]};
+    fcntl(fds[0], F_SETFL, O_NONBLOCK);
+    fcntl(fds[1], F_SETFL, O_NONBLOCK);
+
+    GameOutcome outcome;
+    const auto deadline = std::chrono::steady_clock::now() + launch.timeLimit;
+    int status = 0;
+    rusage usage{};
+    for (;;) {
+        outcome.peakDescriptors = std::max(outcome.peakDescriptors, descriptorsOf(pid));
+        if (wait4(pid, &status, WNOHANG, &usage) == pid) break;
+        if (!outcome.killed && launch.killWhen && launch.killWhen(pid)) {
+            outcome.killed = true;
+            kill(-pid, SIGKILL);
+        }
+        if (!outcome.timedOut && std::chrono::steady_clock::now() > deadline) {
+            outcome.timedOut = true;
+            kill(-pid, SIGKILL);
+        }
+        pollPipes(fds, outcome.standardOutput, outcome.standardError, kPollStep);
+    }
+    outcome.exited = WIFEXITED(status);
+    outcome.exitStatus = outcome.exited ? WEXITSTATUS(status) : -1;
+    outcome.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+    outcome.peakMemoryKb = usage.ru_maxrss;
+    const auto drainDeadline = std::chrono::steady_clock::now() + kDrainLimit;
+    while ((fds[0] >= 0 || fds[1] >= 0) && std::chrono::steady_clock::now() < drainDeadline)
+        pollPipes(fds, outcome.standardOutput, outcome.standardError, kPollStep);
+    outcome.leftProcesses = kill(-pid, 0) == 0 || fds[0] >= 0 || fds[1] >= 0;
+    kill(-pid, SIGKILL);
+    for (int fd : fds)
+        if (fd >= 0) close(fd);
+    return outcome;
+}
+
+bool hasSanitizerReport(const std::string& standardError) {
+    for (const char* mark : {"ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:", "SUMMARY: "})
+        if (standardError.find(mark) != std::string::npos) return true;
+    return false;
+}
+
+fs::path gameFolder() { return FROST_GAME_DIR; }
+
+fs::path gameProgram(const std::string& name) { return gameFolder() / name; }
+
+fs::path freshGameCopy(const std::string& name) {
+    const fs::path folder = testsupport::freshFolder(name);
+    testsupport::copyGameData(folder);
+    return folder;
+}
+
+std::string fileText(const fs::path& path) { return testsupport::readFile(path); }
+
+void writeText(const fs::path& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+}
+
+}  // namespace reliability

@@ -1,0 +1,59 @@
+// Runs the game or a viewer headless in a folder, as the reliability tests and the soak need
+// it: in a process group of its own, with a time limit, optional faults set up in the child
+// (a file size limit, a user without rights), a kill on a condition, and what it left behind.
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace reliability {
+
+struct GameLaunch {
+    std::filesystem::path program;             // a path; run with the folder as current directory
+    std::filesystem::path folder;
+    std::string script;                        // SKI_SCRIPT text, written to folder/script.txt; empty: none
+    std::vector<std::string> arguments;
+    std::map<std::string, std::string> environment;  // added to SKI_HEADLESS=1
+    std::chrono::milliseconds timeLimit{60000};
+    std::optional<std::uint64_t> fileSizeLimitBytes;  // writes past it fail (EFBIG), as on a full disk
+    bool asUserWithoutRights = false;          // when started by root: as user and group 65534
+    // Called now and then while the game runs; returning true kills its whole process group.
+    std::function<bool(pid_t)> killWhen;
+};
+
+struct GameOutcome {
+    bool exited = false;  // ended by itself with an exit status
+    int exitStatus = -1;
+    int signal = 0;        // the signal that ended it, if one did
+    bool timedOut = false;  // killed at the time limit: a hang
+    bool killed = false;    // killed by killWhen
+    bool leftProcesses = false;  // something of its process group still ran after it ended
+    long peakMemoryKb = 0;  // the game process's own peak resident memory
+    int peakDescriptors = 0;  // the most open descriptors seen in the game process
+    std::string standardOutput;
+    std::string standardError;
+};
+
+GameOutcome runGame(const GameLaunch& launch);
+
+// A sanitizer's report, or a run-time error report of UBSan, in a program's standard error.
+bool hasSanitizerReport(const std::string& standardError);
+
+// The game folder's programs and data files.
+std::filesystem::path gameFolder();
+std::filesystem::path gameProgram(const std::string& name);
+// A fresh folder under the test binary's folder holding copies of every data file.
+std::filesystem::path freshGameCopy(const std::string& name);
+
+std::string fileText(const std::filesystem::path& path);
+void writeText(const std::filesystem::path& path, const std::string& text);
+
+}  // namespace reliability
