@@ -17,7 +17,6 @@ constexpr unsigned kMaxCodeSize = 12;
 constexpr unsigned kLastEntry = 4096;   // the table holds codes 0 to 4096
 constexpr unsigned kSpareEntry = 4097;  // a full table's further entries land here, unread
 constexpr unsigned kEntrySlots = kSpareEntry + 1;
-constexpr unsigned kNeverWiden = ~0u;
 
 // No string is longer: one pixel per entry since the last clear, a root and one more.
 constexpr std::size_t kLongestString = 4100;
@@ -31,26 +30,20 @@ constexpr std::size_t kInputBytes = 16384;
 constexpr std::size_t kFirstCapacity = 65536;
 
 // A table entry in one word: where its string lies in the output and how long it is, for the
-// fast path; its prefix code and last pixel, for the exact path.
+// fast path; its prefix code, for the exact path. Its last pixel is kept beside it.
 using Entry = std::uint64_t;
-constexpr int kLenShift = 25;
-constexpr int kPrefixShift = 38;
-constexpr int kSuffixShift = 50;
-constexpr std::uint64_t kPosMask = (1u << kLenShift) - 1;
-constexpr std::size_t kLargestCapacity = kPosMask + 1;
+constexpr int kLenShift = 32;
+constexpr int kPrefixShift = 48;
 
 constexpr Entry entryAt(std::size_t pos, std::uint32_t len, unsigned code = 0) {
     return pos | std::uint64_t{len} << kLenShift | std::uint64_t{code} << kPrefixShift;
 }
-constexpr std::uint32_t posOf(Entry e) { return static_cast<std::uint32_t>(e & kPosMask); }
-constexpr std::uint32_t lenOf(Entry e) { return static_cast<std::uint32_t>(e >> kLenShift) & 0x1FFF; }
-constexpr unsigned prefixOf(Entry e) { return static_cast<unsigned>(e >> kPrefixShift) & 0xFFF; }
-constexpr std::uint8_t suffixOf(Entry e) { return static_cast<std::uint8_t>(e >> kSuffixShift); }
+constexpr std::uint32_t posOf(Entry e) { return static_cast<std::uint32_t>(e); }
+constexpr std::uint32_t lenOf(Entry e) { return static_cast<std::uint16_t>(e >> kLenShift); }
+constexpr unsigned prefixOf(Entry e) { return static_cast<unsigned>(e >> kPrefixShift); }
 // The entry after the string put out last (held with its own code in the prefix field): that
 // string one pixel longer.
-constexpr Entry extended(Entry previous, std::uint8_t suffix) {
-    return (previous + (std::uint64_t{1} << kLenShift)) | std::uint64_t{suffix} << kSuffixShift;
-}
+constexpr Entry extended(Entry previous) { return previous + (std::uint64_t{1} << kLenShift); }
 
 // The bits not yet taken as codes, and the bytes they come from.
 struct BitSource {
@@ -63,7 +56,7 @@ struct BitSource {
 struct CodeState {
     unsigned size = 0;
     unsigned mask = 0;
-    unsigned threshold = 0;  // next code at which the codes grow a bit wider
+    unsigned threshold = 0;  // 2^size: the next code that asks for a wider code
     unsigned next = 0;
 };
 
@@ -76,10 +69,6 @@ std::uint64_t load64(const std::uint8_t* p) {
 
 void copyString(std::uint8_t* dst, const std::uint8_t* src, std::uint32_t len) {
     // The source always ends at or before dst, so only bytes past the string overlap.
-    if (len > 256) {
-        std::memcpy(dst, src, len);
-        return;
-    }
     std::uint32_t done = 0;
     do {
         std::uint8_t chunk[16];
@@ -89,19 +78,20 @@ void copyString(std::uint8_t* dst, const std::uint8_t* src, std::uint32_t len) {
     } while (done < len);
 }
 
+// Past the threshold the codes grow a bit wider, up to 12 bits. A full table stays as it is: an
+// encoder may go on without a clear code.
 void widenCodes(CodeState& c) {
     if (c.size < kMaxCodeSize) {
         ++c.size;
         c.mask = c.mask * 2 + 1;
         c.threshold *= 2;
+    } else {
+        c.next = std::min(c.next, kSpareEntry);
     }
-    if (c.size >= kMaxCodeSize) c.threshold = kNeverWiden;
 }
 
-// A full table stays as it is: an encoder may go on without a clear code.
 [[gnu::always_inline]] inline void countEntry(CodeState& c) {
-    c.next += c.next <= kLastEntry ? 1 : 0;
-    if (c.next >= c.threshold) [[unlikely]] widenCodes(c);
+    if (++c.next >= c.threshold) [[unlikely]] widenCodes(c);
 }
 
 // Codes are packed least significant bit first. Fills the bits from eight bytes at once; the
@@ -164,8 +154,9 @@ private:
     std::size_t checkpoint_ = 0;
 
     std::unique_ptr<Entry[]> entries_ = std::make_unique<Entry[]>(kEntrySlots);
+    std::unique_ptr<std::uint8_t[]> suffixes_ = std::make_unique<std::uint8_t[]>(kEntrySlots);
     // Each entry's first pixel, for the fast path: loaded beside the entry, not after it.
-    std::unique_ptr<std::uint8_t[]> firstPixels_ = std::make_unique<std::uint8_t[]>(kEntrySlots);
+    std::unique_ptr<std::uint8_t[]> firstPixels_ = std::make_unique_for_overwrite<std::uint8_t[]>(kEntrySlots);
 };
 
 LzwDecoder::LzwDecoder(const LzwSetup& setup, LzwInput& input, LzwRows& rows)
@@ -197,7 +188,6 @@ void LzwDecoder::resetCodes() {
     codes_.mask = (1u << codes_.size) - 1;
     codes_.threshold = 1u << codes_.size;
     codes_.next = firstFree_;
-    if (codes_.size >= kMaxCodeSize) codes_.threshold = kNeverWiden;
 }
 
 bool LzwDecoder::takeCode(unsigned& code) {
@@ -251,7 +241,7 @@ void LzwDecoder::makeRoom() {
     }
     if (capacity_ - out_ < kRoom) {
         // Less than the 2 x 4096 strings between two clear codes could ever fill.
-        const std::size_t bigger = std::min(std::max(2 * capacity_, out_ + kRoom), kLargestCapacity);
+        const std::size_t bigger = std::max(2 * capacity_, out_ + kRoom);
         auto grown = std::make_unique_for_overwrite<std::uint8_t[]>(bigger);
         std::memcpy(grown.get(), stream_.get(), out_);
         stream_ = std::move(grown);
@@ -307,6 +297,7 @@ LzwEnd LzwDecoder::runFast() {
     std::uint8_t* checkpoint = base + checkpoint_;
     Entry* const entries = entries_.get();
     std::uint8_t* const firstPixels = firstPixels_.get();
+    std::uint8_t* const suffixes = suffixes_.get();
     const unsigned clear = clearCode_;
 
     const auto park = [&] {
@@ -327,13 +318,15 @@ LzwEnd LzwDecoder::runFast() {
     };
 
     for (;;) {
-        if (s.end - s.in >= 8) [[likely]] {
-            fillBits(s);
-        } else {
-            s = refilled(s);
-            if (s.count < c.size) {
-                park();
-                return LzwEnd::dataEnded;
+        if (s.count < c.size) {
+            if (s.end - s.in >= 8) [[likely]] {
+                fillBits(s);
+            } else {
+                s = refilled(s);
+                if (s.count < c.size) {
+                    park();
+                    return LzwEnd::dataEnded;
+                }
             }
         }
         const unsigned code = takeBits(s, c);
@@ -341,7 +334,8 @@ LzwEnd LzwDecoder::runFast() {
             const Entry e = entries[code];
             const std::uint8_t first = firstPixels[code];
             copyString(out, base + posOf(e), lenOf(e));
-            entries[c.next] = extended(prevString, first);
+            entries[c.next] = extended(prevString);
+            suffixes[c.next] = first;
             firstPixels[c.next] = prevFirst;
             prevString = entryAt(static_cast<std::size_t>(out - base), lenOf(e), code);
             prevFirst = first;
@@ -361,7 +355,8 @@ LzwEnd LzwDecoder::runFast() {
             const std::uint32_t len = lenOf(prevString);
             copyString(out, base + posOf(prevString), len);
             out[len] = prevFirst;
-            entries[c.next] = extended(prevString, prevFirst);
+            entries[c.next] = extended(prevString);
+            suffixes[c.next] = prevFirst;
             firstPixels[c.next] = prevFirst;
             prevString = entryAt(static_cast<std::size_t>(out - base), len + 1, code);
             out += len + 1;
@@ -407,14 +402,15 @@ LzwEnd LzwDecoder::runExact() {
         }
         while (code > pixelMask_) {
             if (len == kLongestString - 1) return LzwEnd::badCode;  // a chain that loops
-            stack[len++] = suffixOf(entries_[code]);
+            stack[len++] = suffixes_[code];
             code = prefixOf(entries_[code]);
         }
         firstPixel_ = static_cast<std::uint8_t>(code & pixelMask_);
         stack[len++] = firstPixel_;
         std::reverse_copy(stack, stack + len, stream_.get() + out_);
         out_ += len;
-        entries_[codes_.next] = std::uint64_t{prevCode} << kPrefixShift | std::uint64_t{firstPixel_} << kSuffixShift;
+        entries_[codes_.next] = entryAt(0, 0, prevCode);
+        suffixes_[codes_.next] = firstPixel_;
         countEntry(codes_);
         prevCode = incoming;
         if (bad) return afterBadCode();

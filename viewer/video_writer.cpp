@@ -32,6 +32,19 @@ void writeIndexed(machine::VgaState& vga, std::uint16_t indexPort, std::uint8_t 
     machine::portWrite(vga, static_cast<std::uint16_t>(indexPort + 1), value);
 }
 
+// What writing 0 to the read and write index ports and then the 3 x n components, each shifted
+// right by 2, to the data port leaves in the colour registers, done at once.
+void loadColourRegisters(machine::VgaState& vga, std::span<const std::uint8_t> table, int n) {
+    vga.dacReadIndex = 0;
+    vga.dacReadComponent = 0;
+    for (int i = 0; i < n; ++i) {
+        for (int c = 0; c < 3; ++c) vga.dac[i][c] = static_cast<std::uint8_t>(table[3 * i + c] >> 2);
+    }
+    if (n > 0) std::copy_n(vga.dac[n - 1], 3, vga.dacWritePending);
+    vga.dacWriteIndex = static_cast<std::uint8_t>(n);
+    vga.dacWriteComponent = 0;
+}
+
 }  // namespace
 
 void VideoWriter::putScanLine(std::uint16_t start, std::span<const std::uint8_t> buffer, std::uint16_t x,
@@ -53,9 +66,7 @@ std::uint8_t egaColourOf(std::uint8_t red, std::uint8_t green, std::uint8_t blue
 void VideoWriter::loadPalette(std::span<const std::uint8_t> table, int n, bool colourRegisters) {
     machine::MachineState& pc = machine_.pc();
     if (colourRegisters) {
-        machine::portWrite(pc.vga, kDacReadIndexPort, 0);
-        machine::portWrite(pc.vga, kDacWriteIndexPort, 0);
-        for (int i = 0; i < 3 * n; ++i) machine::portWrite(pc.vga, kDacDataPort, static_cast<std::uint8_t>(table[i] >> 2));
+        loadColourRegisters(pc.vga, table, n);
     } else {
         for (int i = 0; i < n; ++i) {
             machine::biosSetPaletteRegister(pc, static_cast<std::uint8_t>(i),

@@ -9,6 +9,7 @@
 #include "machine/scanout.h"
 #include "machine/vga.h"
 #include "tests/viewer/viewer_fixture.h"
+#include "viewer/adapter_ports.h"
 #include "viewer/scan_lines.h"
 #include "viewer/video_writer.h"
 
@@ -199,12 +200,27 @@ TEST(VideoWriterTest, ColourRegistersTakeSixBitsOfEachComponentFromEntryZero) {
     ViewerMachine m;
     machine::biosSetMode(m.pc, 0x13);
     m.pc.vga.dacWriteIndex = 77;
+    m.pc.vga.dacReadIndex = 5;
     const std::uint8_t before[3] = {m.pc.vga.dac[2][0], m.pc.vga.dac[2][1], m.pc.vga.dac[2][2]};
     const std::vector<std::uint8_t> table{0xFF, 0x80, 0x03, 0x04, 0x7F, 0xFC};
+    machine::VgaState viaPorts = m.pc.vga;
     m.writer.loadPalette(table, 2, true);
     EXPECT_EQ(std::vector<int>({m.pc.vga.dac[0][0], m.pc.vga.dac[0][1], m.pc.vga.dac[0][2]}), std::vector<int>({63, 32, 0}));
     EXPECT_EQ(std::vector<int>({m.pc.vga.dac[1][0], m.pc.vga.dac[1][1], m.pc.vga.dac[1][2]}), std::vector<int>({1, 31, 63}));
     EXPECT_EQ(std::memcmp(m.pc.vga.dac[2], before, 3), 0);
+
+    // The registers as the port writes leave them, index and pending components included.
+    machine::portWrite(viaPorts, viewer::adapter::kDacReadIndexPort, 0);
+    machine::portWrite(viaPorts, viewer::adapter::kDacWriteIndexPort, 0);
+    for (const std::uint8_t component : table) {
+        machine::portWrite(viaPorts, viewer::adapter::kDacDataPort, static_cast<std::uint8_t>(component >> 2));
+    }
+    EXPECT_EQ(std::memcmp(m.pc.vga.dac, viaPorts.dac, sizeof viaPorts.dac), 0);
+    EXPECT_EQ(std::memcmp(m.pc.vga.dacWritePending, viaPorts.dacWritePending, 3), 0);
+    EXPECT_EQ(m.pc.vga.dacWriteIndex, viaPorts.dacWriteIndex);
+    EXPECT_EQ(m.pc.vga.dacWriteComponent, viaPorts.dacWriteComponent);
+    EXPECT_EQ(m.pc.vga.dacReadIndex, viaPorts.dacReadIndex);
+    EXPECT_EQ(m.pc.vga.dacReadComponent, viaPorts.dacReadComponent);
 }
 
 TEST(VideoWriterTest, The360x480ModeIsMadeByItsRegistersAndShownSo) {
