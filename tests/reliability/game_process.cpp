@@ -6,6 +6,7 @@
 #include <grp.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,6 +15,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string_view>
+#include <thread>
 
 #include "tests/support/run_program.h"
 
@@ -65,6 +67,8 @@ void pollPipes(int (&fds)[2], std::string& out, std::string& err, std::chrono::m
 }  // namespace
 
 GameOutcome runGame(const GameLaunch& launch) {
+    // Viewers orphaned by a killed game come to us, so that their end can be seen and reaped.
+    prctl(PR_SET_CHILD_SUBREAPER, 1);
     // Everything the child needs is made before the fork: after it, it only calls what is safe.
     std::vector<std::string> envText;
     for (char** e = environ; *e != nullptr; ++e) {
@@ -77,8 +81,10 @@ GameOutcome runGame(const GameLaunch& launch) {
     }
     envText.emplace_back("SKI_HEADLESS=1");
     if (!launch.script.empty()) {
-        writeText(launch.folder / "script.txt", launch.script);
-        envText.emplace_back("SKI_SCRIPT=script.txt");
+        // Beside the folder, not in it: a test may have filled its disk.
+        const fs::path scriptFile = launch.folder.string() + ".script.txt";
+        writeText(scriptFile, launch.script);
+        envText.push_back("SKI_SCRIPT=" + fs::absolute(scriptFile).string());
     }
     for (const auto& [name, value] : launch.environment) envText.push_back(name + "=" + value);
     std::vector<char*> envp;
@@ -144,8 +150,20 @@ GameOutcome runGame(const GameLaunch& launch) {
     const auto drainDeadline = std::chrono::steady_clock::now() + kDrainLimit;
     while ((fds[0] >= 0 || fds[1] >= 0) && std::chrono::steady_clock::now() < drainDeadline)
         pollPipes(fds, outcome.standardOutput, outcome.standardError, kPollStep);
-    outcome.leftProcesses = kill(-pid, 0) == 0 || fds[0] >= 0 || fds[1] >= 0;
+    if (outcome.killed || outcome.timedOut) kill(-pid, SIGKILL);
+    // What the group still holds once the game has ended: it gets a moment to finish.
+    const auto groupDeadline = std::chrono::steady_clock::now() + kDrainLimit;
+    for (;;) {
+        while (waitpid(-pid, nullptr, WNOHANG) > 0) {
+        }
+        outcome.leftProcesses = kill(-pid, 0) == 0;
+        if (!outcome.leftProcesses || std::chrono::steady_clock::now() > groupDeadline) break;
+        std::this_thread::sleep_for(kPollStep);
+    }
+    outcome.leftProcesses = outcome.leftProcesses || fds[0] >= 0 || fds[1] >= 0;
     kill(-pid, SIGKILL);
+    while (waitpid(-pid, nullptr, WNOHANG) > 0) {
+    }
     for (int fd : fds)
         if (fd >= 0) close(fd);
     return outcome;

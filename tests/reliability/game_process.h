@@ -19,7 +19,7 @@ namespace reliability {
 struct GameLaunch {
     std::filesystem::path program;             // a path; run with the folder as current directory
     std::filesystem::path folder;
-    std::string script;                        // SKI_SCRIPT text, written to folder/script.txt; empty: none
+    std::string script;                        // SKI_SCRIPT text, written beside the folder; empty: none
     std::vector<std::string> arguments;
     std::map<std::string, std::string> environment;  // added to SKI_HEADLESS=1
     std::chrono::milliseconds timeLimit{60000};

@@ -1,0 +1,248 @@
+// The records file and the level state under faults: a records file or folder that cannot be
+// written, a full disk, writes refused at the file layer, and kills at random moments of a
+// level change. Afterwards the records file is always whole, old or new, no half-written
+// save is left behind by a failure the game saw, and the game starts again.
+#include <gtest/gtest.h>
+#include <sys/inotify.h>
+#include <sys/mount.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <thread>
+
+#include "console/files.h"
+#include "tests/reliability/game_process.h"
+#include "tests/reliability/records_file.h"
+
+namespace reliability {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kRecordsFile = "SKAvrn.002";
+
+std::string testName() {
+    const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
+    return std::string(info->test_suite_name()) + "-" + info->name();
+}
+
+std::string levelOneScript() { return fileText(fs::path(FROST_SOURCE_DIR) / "tests/reliability/level_one.script"); }
+
+GameOutcome play(const fs::path& folder, const std::string& script, GameLaunch launch = {}) {
+    launch.program = gameProgram("ski");
+    launch.folder = folder;
+    launch.script = script;
+    return runGame(launch);
+}
+
+void expectNoCrash(const GameOutcome& run) {
+    EXPECT_FALSE(run.timedOut) << "a hang";
+    EXPECT_FALSE(hasSanitizerReport(run.standardError)) << run.standardError;
+    EXPECT_FALSE(run.leftProcesses);
+    if (!run.killed) EXPECT_EQ(run.exitStatus, 0) << run.standardError;
+}
+
+int scratchFilesIn(const fs::path& folder) {
+    int count = 0;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+        if (console::FileTable::isScratchFileName(entry.path().filename().string())) ++count;
+    return count;
+}
+
+// A start that reads the records and leaves at the name prompt.
+void expectTheGameStartsAgain(const fs::path& folder) {
+    GameLaunch launch;
+    const GameOutcome run = play(folder, "20000 type QUIT\n20100 key Enter\n", launch);
+    EXPECT_EQ(run.exitStatus, 0);
+    EXPECT_TRUE(run.standardError.empty()) << "the records do not read back: " << run.standardError;
+    EXPECT_FALSE(hasSanitizerReport(run.standardError));
+}
+
+// The records file as a whole game through the script leaves it: after the level change and
+// after the score board.
+struct ReferenceRecords {
+    std::string atStart;
+    std::string afterLevelOne;
+    std::string afterScoreBoard;
+};
+
+const ReferenceRecords& referenceRecords() {
+    static const ReferenceRecords reference = [] {
+        ReferenceRecords r;
+        const fs::path folder = freshGameCopy(testName() + "-reference");
+        r.atStart = fileText(folder / kRecordsFile);
+        // Without the keys that quit, the session ends in level 2 with the level-change records.
+        std::string untilLevelTwo = levelOneScript();
+        untilLevelTwo.erase(untilLevelTwo.find("86000 key Esc"));
+        play(folder, untilLevelTwo);
+        r.afterLevelOne = fileText(folder / kRecordsFile);
+        fs::copy_file(freshGameCopy(testName() + "-reference-2") / kRecordsFile, folder / kRecordsFile,
+                      fs::copy_options::overwrite_existing);
+        play(folder, levelOneScript());
+        r.afterScoreBoard = fileText(folder / kRecordsFile);
+        return r;
+    }();
+    return reference;
+}
+
+void expectRecordsOldOrNew(const fs::path& folder) {
+    const ReferenceRecords& r = referenceRecords();
+    const std::string records = fileText(folder / kRecordsFile);
+    EXPECT_TRUE(isWholeRecordsFile(records)) << records;
+    EXPECT_TRUE(records == r.atStart || records == r.afterLevelOne || records == r.afterScoreBoard) << records;
+}
+
+TEST(RecordsReference, TheScriptedGameChangesTheRecordsTwice) {
+    const ReferenceRecords& r = referenceRecords();
+    EXPECT_NE(r.afterLevelOne, r.atStart);
+    EXPECT_NE(r.afterScoreBoard, r.afterLevelOne);
+    for (const std::string* records : {&r.atStart, &r.afterLevelOne, &r.afterScoreBoard})
+        EXPECT_TRUE(isWholeRecordsFile(*records)) << *records;
+}
+
+// A player without rights to the records file, or to the whole folder.
+struct RightsCase {
+    const char* name;
+    fs::perms folderRights;
+    fs::perms recordsRights;
+};
+
+constexpr RightsCase kRightsCases[] = {
+    {"read-only records file", fs::perms::all, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read},
+    {"read-only folder", fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                             fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec,
+     fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read},
+};
+
+TEST(RecordsUnderFaults, UnwritableRecordsStayWholeAndTheGameStartsAgain) {
+    for (const RightsCase& rights : kRightsCases) {
+        SCOPED_TRACE(rights.name);
+        const fs::path folder = freshGameCopy(testName());
+        fs::permissions(folder / kRecordsFile, rights.recordsRights);
+        fs::permissions(folder, rights.folderRights);
+        GameLaunch launch;
+        launch.asUserWithoutRights = true;  // root would write anyway
+        const GameOutcome run = play(folder, levelOneScript(), launch);
+        fs::permissions(folder, fs::perms::all);
+        expectNoCrash(run);
+        expectRecordsOldOrNew(folder);
+        if (fileText(folder / kRecordsFile) == referenceRecords().atStart)
+            EXPECT_NE(run.standardError.find(": "), std::string::npos) << "a save that failed was not reported";
+        EXPECT_EQ(scratchFilesIn(folder), 0) << "a failed save left its scratch file";
+        expectTheGameStartsAgain(folder);
+    }
+}
+
+TEST(RecordsUnderFaults, RefusedWritesKeepTheOldRecordsAndTheGameStartsAgain) {
+    // Every write into a save in progress fails, as it does on a full disk.
+    const fs::path folder = freshGameCopy(testName());
+    GameLaunch launch;
+    launch.environment = {{"LD_PRELOAD", FROST_FAIL_WRITES_LIBRARY}, {"FROST_FAIL_WRITES_TO", ".frost-save-"}};
+    const GameOutcome run = play(folder, levelOneScript(), launch);
+    expectNoCrash(run);
+    EXPECT_EQ(fileText(folder / kRecordsFile), referenceRecords().atStart);
+    EXPECT_EQ(run.standardError.rfind("ski: SKAvrn.002: ", 0), 0u) << run.standardError;
+    EXPECT_EQ(scratchFilesIn(folder), 0) << "a failed save left its scratch file";
+    expectTheGameStartsAgain(folder);
+}
+
+// A small file system of its own, filled up but for a few bytes.
+class FullDisk : public testing::Test {
+protected:
+    void SetUp() override {
+        folder_ = freshGameCopy(testName());
+        staged_ = freshGameCopy(testName() + "-staged");
+        if (mount("tmpfs", folder_.c_str(), "tmpfs", 0, "size=1m") != 0)
+            GTEST_SKIP() << "no tmpfs can be mounted here (needs root): " << std::strerror(errno);
+        mounted_ = true;
+        for (const fs::directory_entry& entry : fs::directory_iterator(staged_))
+            fs::copy_file(entry.path(), folder_ / entry.path().filename());
+        // Whole pages first, then single bytes, until nothing more fits.
+        for (const std::size_t chunk : {std::size_t{4096}, std::size_t{1}}) {
+            std::FILE* filler = std::fopen((folder_ / ("filler-" + std::to_string(chunk))).c_str(), "wb");
+            ASSERT_NE(filler, nullptr);
+            const std::string bytes(chunk, 'x');
+            while (std::fwrite(bytes.data(), 1, chunk, filler) == chunk && std::fflush(filler) == 0) {
+            }
+            std::fclose(filler);
+        }
+    }
+    void TearDown() override {
+        if (mounted_) umount2(folder_.c_str(), MNT_DETACH);
+    }
+
+    fs::path folder_;
+    fs::path staged_;
+    bool mounted_ = false;
+};
+
+TEST_F(FullDisk, KeepsTheOldRecordsAndTheGameStartsAgain) {
+    const GameOutcome run = play(folder_, levelOneScript());
+    expectNoCrash(run);
+    EXPECT_EQ(fileText(folder_ / kRecordsFile), referenceRecords().atStart);
+    EXPECT_EQ(run.standardError.rfind("ski: SKAvrn.002: ", 0), 0u) << run.standardError;
+    EXPECT_EQ(scratchFilesIn(folder_), 0) << "a failed save left its scratch file";
+    expectTheGameStartsAgain(folder_);
+}
+
+// Kills the game's process group once the folder has seen a number of file changes (the level
+// change's saves are the first) and a short random time more.
+class KillDuringLevelChange {
+public:
+    KillDuringLevelChange(const fs::path& folder, int changes, std::chrono::microseconds delay)
+        : watch_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)), changesBeforeKill_(changes), delay_(delay) {
+        inotify_add_watch(watch_, folder.c_str(), IN_CREATE | IN_MOVED_TO | IN_CLOSE_WRITE | IN_DELETE);
+    }
+    ~KillDuringLevelChange() { close(watch_); }
+
+    bool operator()(pid_t) {
+        pollfd polled{watch_, POLLIN, 0};
+        if (poll(&polled, 1, 1) > 0) {
+            alignas(inotify_event) char events[4096];
+            ssize_t got = read(watch_, events, sizeof events);
+            for (ssize_t at = 0; at < got;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+                if (event->len == 0 || std::string_view(event->name) != "script.txt") ++changesSeen_;
+                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+            }
+        }
+        if (changesSeen_ < changesBeforeKill_) return false;
+        std::this_thread::sleep_for(delay_);
+        return true;
+    }
+
+private:
+    int watch_;
+    int changesBeforeKill_;
+    std::chrono::microseconds delay_;
+    int changesSeen_ = 0;
+};
+
+TEST(RecordsUnderFaults, AKillDuringALevelChangeLeavesWholeRecordsAndTheGameStartsAgain) {
+    std::mt19937 random(20261220);
+    int killed = 0;
+    for (int round = 0; round < 16; ++round) {
+        const int changes = std::uniform_int_distribution<int>(1, 8)(random);
+        const auto delay = std::chrono::microseconds(std::uniform_int_distribution<int>(0, 3000)(random));
+        SCOPED_TRACE("after " + std::to_string(changes) + " file changes and " + std::to_string(delay.count()) + " us");
+        const fs::path folder = freshGameCopy(testName());
+        KillDuringLevelChange killer(folder, changes, delay);
+        GameLaunch launch;
+        launch.killWhen = std::ref(killer);
+        const GameOutcome run = play(folder, levelOneScript(), launch);
+        expectNoCrash(run);
+        if (run.killed) ++killed;
+        expectRecordsOldOrNew(folder);
+        expectTheGameStartsAgain(folder);
+    }
+    EXPECT_GT(killed, 8) << "most rounds should have been cut short by the kill";
+}
+
+}  // namespace
+}  // namespace reliability
