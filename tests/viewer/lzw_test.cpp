@@ -189,6 +189,33 @@ TEST(LzwTest, StringsAsLongAsTheTableAndCodesAfterItIsFull) {
     EXPECT_TRUE(d.pixels == book.pixels);
 }
 
+// Once the table is full, a stream can go on for far longer than the output is held: drawn rows
+// make room, on both paths.
+TEST(LzwTest, AFullTableGoesOnPastTheOutputHeld) {
+    struct Case {
+        int m;
+        int bits;
+    };
+    for (const Case c : {Case{8, 8}, Case{4, 8}}) {
+        SCOPED_TRACE(testing::Message() << "code size " << c.m << ", bits " << c.bits);
+        std::mt19937 random(99);
+        CodeStream codes(c.m);
+        codes.clear().code(random() % (1u << c.m));
+        while (codes.nextCode() < 4096) codes.code(random() % (1u << c.m));
+        const unsigned clear = 1u << c.m;
+        for (int i = 0; i < 150000; ++i) {
+            const unsigned code = random() % 4096;
+            codes.code(code == clear || code == clear + 1 ? 0 : code);
+        }
+        codes.end();
+        const Decoded d = decode(codes.bytes(), c.m, c.bits, 7);
+        const Decoded book = decodeByTheBook(codes.bytes(), c.m, c.bits, 7);
+        EXPECT_EQ(d.end, LzwEnd::endCode);
+        ASSERT_GT(d.pixels.size(), 4u * 65536) << "several times the first output buffer";
+        EXPECT_TRUE(d.pixels == book.pixels);
+    }
+}
+
 // Mostly valid codes, with every kind of oddity now and then; each stream is cut into pieces
 // of odd sizes on the way in.
 std::vector<std::uint8_t> randomStream(std::mt19937& random, int m, int bits) {
