@@ -44,7 +44,10 @@ void makeFolders(const fs::path& folder) {
 
 // A name beside `final` that no other start of the launcher uses at the same moment.
 fs::path scratchNameFor(const fs::path& final) {
-    return final.parent_path() / ("." + final.filename().string() + "." + std::to_string(getpid()) + ".new");
+    // Built piece by piece: g++ 12 at -O3 warns falsely about "." + std::string.
+    std::string name = final.filename().string();
+    name.append(".").append(std::to_string(getpid())).append(".new");
+    return final.parent_path() / name.insert(0, 1, '.');
 }
 
 void linkDataFile(const fs::path& target, const fs::path& playerFolder) {
