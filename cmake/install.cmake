@@ -10,11 +10,7 @@ file(RELATIVE_PATH FROST_BIN_TO_DATA ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTAL
 
 add_subdirectory(launcher)
 install(TARGETS frostvelline RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-foreach(program ski tlvkop tlvkopa tlvkopb tlvkopc)
-  if(TARGET ${program})
-    install(TARGETS ${program} RUNTIME DESTINATION ${FROST_INSTALL_PROGRAMS})
-  endif()
-endforeach()
+install(TARGETS ski tlvkop tlvkopa tlvkopb tlvkopc RUNTIME DESTINATION ${FROST_INSTALL_PROGRAMS})
 
 # The data files exactly as the build makes them: the game folder of the build tree may also
 # hold a developer's records, screenshots or a level state file, none of which is the game's.
