@@ -240,7 +240,7 @@ void LzwDecoder::makeRoom() {
         if (rowStart_ > referenced) moveRowTo(referenced);
     }
     if (capacity_ - out_ < kRoom) {
-        // Less than the 2 x 4096 strings between two clear codes could ever fill.
+        // Between two clear codes the strings add up to some 8 MB at the most.
         const std::size_t bigger = std::max(2 * capacity_, out_ + kRoom);
         auto grown = std::make_unique_for_overwrite<std::uint8_t[]>(bigger);
         std::memcpy(grown.get(), stream_.get(), out_);

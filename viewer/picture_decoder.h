@@ -13,7 +13,7 @@ namespace viewer {
 enum class DecodeResult : std::int16_t {
     drawn = 0,           // also when decoding stopped at the screen's bottom
     cannotOpen = 1,
-    notReadable = 2,     // not GIF87a, reserved byte set, a block that is neither image nor extension, a local colour table
+    notReadable = 2,     // not GIF87a, a reserved byte set, a block neither image nor extension, a local colour table
     tooManyColours = 3,  // for the layout
     notVisible = 4,      // scale out of range, or nothing of the image on the screen
     badData = 5,         // a code above the next free code, or a failed chunk read

@@ -166,7 +166,8 @@ bool planar256IntoPlanes(machine::VgaState& vga, const ScanRun& run) {
     }
     spreadOverPlanes(vga, offset * 4 + firstPlane, run.pixels, run.count);
     vga.sequencerIndex = kMapMask;
-    vga.sequencer[kMapMask] = static_cast<std::uint8_t>(1u << ((firstPlane + std::min<unsigned>(run.count, 4) - 1) % 4));
+    const unsigned lastPlane = (firstPlane + std::min<unsigned>(run.count, 4) - 1) % 4;
+    vga.sequencer[kMapMask] = static_cast<std::uint8_t>(1u << lastPlane);
     return true;
 }
 

@@ -67,7 +67,8 @@ void decodeOurs(benchmark::State& state, const Group& group) {
         for (const std::string& path : names) {
             std::string name = path;
             std::int16_t xScale = group.scale, yScale = group.scale;
-            const std::int16_t result = viewer::decodePicture(files, writer, name, group.layout, 0, 0, 0, xScale, yScale);
+            const std::int16_t result =
+                viewer::decodePicture(files, writer, name, group.layout, 0, 0, 0, xScale, yScale);
             if (result != 0) state.SkipWithError(("decoder result " + std::to_string(result) + " for " + path).c_str());
         }
         benchmark::DoNotOptimize(pc->vga.planes[0][0]);
@@ -120,14 +121,15 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
+    constexpr benchmark::TimeUnit kMicroseconds = benchmark::kMicrosecond;
     if (!std::filesystem::is_directory(kPictures)) {
         std::printf("decode_bench: no benchmark pictures in %s, nothing to measure\n", kPictures.string().c_str());
         return 0;
     }
     std::filesystem::current_path(kPictures);
     for (const Group& g : kGroups) {
-        benchmark::RegisterBenchmark((std::string("ours/") + g.name).c_str(), decodeOurs, g)->Unit(benchmark::kMicrosecond);
-        benchmark::RegisterBenchmark((std::string("giflib/") + g.name).c_str(), decodeGiflib, g)->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("ours/" + std::string(g.name)).c_str(), decodeOurs, g)->Unit(kMicroseconds);
+        benchmark::RegisterBenchmark(("giflib/" + std::string(g.name)).c_str(), decodeGiflib, g)->Unit(kMicroseconds);
     }
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;

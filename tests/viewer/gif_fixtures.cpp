@@ -13,7 +13,8 @@ namespace viewertest {
 namespace {
 
 int appendToString(GifFileType* gif, const GifByteType* bytes, int length) {
-    static_cast<std::string*>(gif->UserData)->append(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(length));
+    auto* out = static_cast<std::string*>(gif->UserData);
+    out->append(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(length));
     return length;
 }
 
@@ -93,7 +94,8 @@ std::string encodeWithGiflib(const Picture& picture) {
     std::vector<GifPixelType> row(static_cast<std::size_t>(picture.width));
     for (const int r : fileRowOrder(picture.height, picture.interlaced)) {
         if (!ok) break;
-        std::copy_n(picture.pixels.begin() + static_cast<std::ptrdiff_t>(r) * picture.width, picture.width, row.begin());
+        const auto first = picture.pixels.begin() + static_cast<std::ptrdiff_t>(r) * picture.width;
+        std::copy_n(first, picture.width, row.begin());
         ok = EGifPutLine(gif, row.data(), picture.width) == GIF_OK;
     }
     ok = EGifCloseFile(gif, &error) == GIF_OK && ok;

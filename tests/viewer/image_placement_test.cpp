@@ -69,7 +69,8 @@ TEST_F(DecoderTest, PixelsLandWherePlacementAndScalesPutThem) {
     for (const PlacementCase& c : cases) {
         SCOPED_TRACE(c.what);
         const viewertest::LayoutScreen screen = viewertest::kLayoutScreens[c.call.layout];
-        const Picture picture = visibleNoise(c.width, c.height, screen.mostColours == 16 ? 4 : 8, c.width * 7u + c.height);
+        const int bits = screen.mostColours == 16 ? 4 : 8;
+        const Picture picture = visibleNoise(c.width, c.height, bits, c.width * 7u + c.height);
         ASSERT_EQ(decodePicture(picture, c.call), 0);
         int wrong = 0;
         for (int y = 0; y < screen.height; ++y) {

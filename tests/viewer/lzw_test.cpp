@@ -134,7 +134,8 @@ struct CraftedCase {
 TEST(LzwTest, CraftedStreamsGiveTheirPixels) {
     const CraftedCase cases[] = {
         {"a code defined by its own use, read one bit wider", 2, 2, 4,
-         CodeStream(2).clear().code(0).code(1).code(6).code(8).code(2).end().bytes(), {0, 1, 0, 1, 0, 1, 0, 2}, LzwEnd::endCode},
+         CodeStream(2).clear().code(0).code(1).code(6).code(8).code(2).end().bytes(), {0, 1, 0, 1, 0, 1, 0, 2},
+         LzwEnd::endCode},
         {"a code above the next free code: its step still puts pixels", 2, 2, 7,
          CodeStream(2).clear().code(0).code(1).code(6).code(10).code(0).end().bytes(), {0, 1, 0, 1, 0, 1, 0},
          LzwEnd::badCode},

@@ -55,7 +55,8 @@ TEST_F(DecoderTest, ResultNumbers) {
         {"a minimum code size of 12", smallGifWith([](GifBuilder& g) { g.minimumCodeSize = 12; }), {}, 2},
         {"256 colours in layout 3", smallGifWith([](GifBuilder& g) { g.bits = 8; }), {3}, 3},
         {"256 colours in layout 4", smallGifWith([](GifBuilder& g) { g.bits = 8; }), {4}, 3},
-        {"size bits of 8 without a colour table", smallGifWith([](GifBuilder& g) { g.bits = 8, g.globalTable = false; }), {3}, 3},
+        {"size bits of 8 without a colour table",
+         smallGifWith([](GifBuilder& g) { g.bits = 8, g.globalTable = false; }), {3}, 3},
         {"32 colours in layout 2", smallGifWith([](GifBuilder& g) { g.bits = 5; }), {2}, 3},
         {"16 colours in layout 2", smallGifWith([](GifBuilder& g) { g.bits = 4; }), {2}, 0},
         {"a layout beyond 4", smallGif().build(), {5}, 3},
@@ -66,7 +67,8 @@ TEST_F(DecoderTest, ResultNumbers) {
         {"yScale 4095", smallGif().build(), scaled(256, 4095), 0},
         {"yScale 4096", smallGif().build(), scaled(256, 4096), 4},
         {"scaled wider than 2048 pixels", smallGifWith([](GifBuilder& g) { g.width = 1025; }), scaled(512, 256), 4},
-        {"scaled to 2048 pixels, cut at the screen", smallGifWith([](GifBuilder& g) { g.width = 1024; }), scaled(512, 256), 0},
+        {"scaled to 2048 pixels, cut at the screen", smallGifWith([](GifBuilder& g) { g.width = 1024; }),
+         scaled(512, 256), 0},
         {"wholly right of the screen", smallGif().build(), placed(320, 0), 4},
         {"its first column in the screen's last", smallGif().build(), placed(319, 0), 0},
         {"wholly below the screen", smallGif().build(), placed(0, 200), 4},
@@ -76,7 +78,8 @@ TEST_F(DecoderTest, ResultNumbers) {
         {"a width of 0", smallGifWith([](GifBuilder& g) { g.width = 0; }), {}, 4},
         {"a width of 0, fitted", smallGifWith([](GifBuilder& g) { g.width = 0; }), scaled(-1, 256), 4},
         {"a height of 0, fitted", smallGifWith([](GifBuilder& g) { g.height = 0; }), scaled(256, -1), 4},
-        {"a width of 2, fitted: beyond a 16-bit scale", smallGifWith([](GifBuilder& g) { g.width = 2; }), scaled(-1, 256), 4},
+        {"a width of 2, fitted: beyond a 16-bit scale", smallGifWith([](GifBuilder& g) { g.width = 2; }),
+         scaled(-1, 256), 4},
         {"a code above the next free code",
          smallGifWith([](GifBuilder& g) { g.data = CodeStream(2).clear().code(1).code(7).end().bytes(); }), {}, 5},
         {"data that ends at the file's end, before the end code",
@@ -127,8 +130,8 @@ GifBuilder colouredGif(const std::vector<std::uint8_t>& data) {
     gif.bits = 2;
     gif.palette.clear();
     for (int k = 0; k < 4; ++k) {
-        gif.palette.insert(gif.palette.end(), {static_cast<std::uint8_t>(8 * k + 3), static_cast<std::uint8_t>(4 * k + 1),
-                                               static_cast<std::uint8_t>(255 - 8 * k)});
+        const auto component = [](int value) { return static_cast<std::uint8_t>(value); };
+        gif.palette.insert(gif.palette.end(), {component(8 * k + 3), component(4 * k + 1), component(255 - 8 * k)});
     }
     gif.data = data;
     return gif;
@@ -154,8 +157,9 @@ TEST_F(DecoderTest, HoldPaletteDecidesWhenTheColoursCome) {
         SCOPED_TRACE(c.what);
         decodeBytes(colouredGif(c.badData ? bad : good).build(), {0, c.holdPalette});
         for (int k = 0; k < 4; ++k) {
-            const std::vector<int> expected = c.coloured ? std::vector<int>{2 * k, k, 63 - 2 * k} : std::vector<int>{0, 0, 0};
-            EXPECT_EQ(std::vector<int>(std::begin(m.pc.vga.dac[k]), std::end(m.pc.vga.dac[k])), expected) << "colour " << k;
+            const std::vector<int> expected = c.coloured ? std::vector<int>{2 * k, k, 63 - 2 * k} : std::vector<int>(3);
+            const std::vector<int> dac(std::begin(m.pc.vga.dac[k]), std::end(m.pc.vga.dac[k]));
+            EXPECT_EQ(dac, expected) << "colour " << k;
         }
         EXPECT_EQ(m.pc.vga.dac[4][0], 0x2A) << "entries past the table keep the mode's colours";
     }

@@ -42,8 +42,9 @@ struct Size {
 TEST_F(DecoderTest, RandomPicturesDecodeAsGiflibDecodesThem) {
     std::mt19937 random(7031);
     std::vector<Size> sizes{{1, 1}, {1024, 768}, {640, 480}, {2, 3}, {361, 481}};
-    for (int i = 0; i < 16; ++i) sizes.push_back({1 + static_cast<int>(random() % 100), 1 + static_cast<int>(random() % 100)});
-    for (int i = 0; i < 4; ++i) sizes.push_back({1 + static_cast<int>(random() % 1024), 1 + static_cast<int>(random() % 768)});
+    const auto upTo = [&](unsigned most) { return 1 + static_cast<int>(random() % most); };
+    for (int i = 0; i < 16; ++i) sizes.push_back({upTo(100), upTo(100)});
+    for (int i = 0; i < 4; ++i) sizes.push_back({upTo(1024), upTo(768)});
 
     for (const Size size : sizes) {
         const int bits = 1 + static_cast<int>(random() % 8);

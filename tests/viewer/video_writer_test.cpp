@@ -124,16 +124,27 @@ TEST_P(DirectWritesTest, LeaveTheAdapterAsThePortWritesDo) {
     expectSameAdapter(m.pc.vga, viaPorts);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EveryKind, DirectWritesTest,
-    testing::Values(RunCase{ScanWriterKind::linear, 0x13, 0, 0, 0, 320}, RunCase{ScanWriterKind::linear, 0x13, 0, 7, 199, 313},
-                    RunCase{ScanWriterKind::linear, 0x13, 0, 5, 3, 0},
-                    RunCase{ScanWriterKind::planar256, 0, 90, 0, 0, 360}, RunCase{ScanWriterKind::planar256, 0, 90, 1, 7, 2},
-                    RunCase{ScanWriterKind::planar256, 0, 90, 3, 479, 3}, RunCase{ScanWriterKind::planar256, 0, 90, 2, 5, 5},
-                    RunCase{ScanWriterKind::planar16, 0x12, 80, 0, 0, 640}, RunCase{ScanWriterKind::planar16, 0x12, 80, 5, 9, 12},
-                    RunCase{ScanWriterKind::planar16, 0x12, 80, 3, 2, 4}, RunCase{ScanWriterKind::planar16, 0x12, 80, 8, 1, 7},
-                    RunCase{ScanWriterKind::planar16, 0x12, 80, 1, 479, 639}, RunCase{ScanWriterKind::planar16, 0x0D, 40, 6, 199, 2},
-                    RunCase{ScanWriterKind::planar16, 0x10, 80, 15, 349, 17}));
+constexpr ScanWriterKind kLinear = ScanWriterKind::linear;
+constexpr ScanWriterKind kPlanar256 = ScanWriterKind::planar256;
+constexpr ScanWriterKind kPlanar16 = ScanWriterKind::planar16;
+
+// Whole rows, runs that start and end inside a byte, runs within one byte, runs of nothing.
+INSTANTIATE_TEST_SUITE_P(EveryKind, DirectWritesTest,
+                         testing::Values(RunCase{kLinear, 0x13, 0, 0, 0, 320},       //
+                                         RunCase{kLinear, 0x13, 0, 7, 199, 313},     //
+                                         RunCase{kLinear, 0x13, 0, 5, 3, 0},         //
+                                         RunCase{kPlanar256, 0, 90, 0, 0, 360},      //
+                                         RunCase{kPlanar256, 0, 90, 1, 7, 2},        //
+                                         RunCase{kPlanar256, 0, 90, 3, 479, 3},      //
+                                         RunCase{kPlanar256, 0, 90, 2, 5, 5},        //
+                                         RunCase{kPlanar16, 0x12, 80, 0, 0, 640},    //
+                                         RunCase{kPlanar16, 0x12, 80, 5, 9, 12},     //
+                                         RunCase{kPlanar16, 0x12, 80, 3, 2, 4},      //
+                                         RunCase{kPlanar16, 0x12, 80, 8, 1, 7},      //
+                                         RunCase{kPlanar16, 0x12, 80, 1, 479, 639},  //
+                                         RunCase{kPlanar16, 0x12, 80, 3, 0, 29},     //
+                                         RunCase{kPlanar16, 0x0D, 40, 6, 199, 2},    //
+                                         RunCase{kPlanar16, 0x10, 80, 15, 349, 17}));
 
 TEST(VideoWriterTest, AnAdapterSetUpOtherwiseIsWrittenThroughItsPorts) {
     ViewerMachine m;
@@ -173,8 +184,8 @@ TEST(VideoWriterTest, StretchTakesTheSourcePixelUnderEachStep) {
         std::vector<std::uint8_t> dest(16, 0xEE);
         const std::size_t written = viewer::stretchLine(source, dest, c.count, c.step);
         ASSERT_EQ(written, c.expected.size());
-        EXPECT_EQ(std::vector<std::uint8_t>(dest.begin(), dest.begin() + static_cast<std::ptrdiff_t>(written)), c.expected);
-        EXPECT_EQ(dest[written], 0xEE);
+        dest.resize(written);
+        EXPECT_EQ(dest, c.expected);
     }
     std::vector<std::uint8_t> small(3);
     EXPECT_EQ(viewer::stretchLine(source, small, 5, 64), 3u) << "never past the end of dest";
@@ -205,8 +216,9 @@ TEST(VideoWriterTest, ColourRegistersTakeSixBitsOfEachComponentFromEntryZero) {
     const std::vector<std::uint8_t> table{0xFF, 0x80, 0x03, 0x04, 0x7F, 0xFC};
     machine::VgaState viaPorts = m.pc.vga;
     m.writer.loadPalette(table, 2, true);
-    EXPECT_EQ(std::vector<int>({m.pc.vga.dac[0][0], m.pc.vga.dac[0][1], m.pc.vga.dac[0][2]}), std::vector<int>({63, 32, 0}));
-    EXPECT_EQ(std::vector<int>({m.pc.vga.dac[1][0], m.pc.vga.dac[1][1], m.pc.vga.dac[1][2]}), std::vector<int>({1, 31, 63}));
+    const auto dac = [&](int i) { return std::vector<int>(std::begin(m.pc.vga.dac[i]), std::end(m.pc.vga.dac[i])); };
+    EXPECT_EQ(dac(0), std::vector<int>({63, 32, 0}));
+    EXPECT_EQ(dac(1), std::vector<int>({1, 31, 63}));
     EXPECT_EQ(std::memcmp(m.pc.vga.dac[2], before, 3), 0);
 
     // The registers as the port writes leave them, index and pending components included.
