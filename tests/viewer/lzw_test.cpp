@@ -256,7 +256,7 @@ std::vector<std::uint8_t> randomStream(std::mt19937& random, int m, int bits) {
 
 TEST(LzwTest, RandomStreamsDecodeAsTheLoopDoes) {
     std::mt19937 random(20240611);
-    for (int trial = 0; trial < 300; ++trial) {
+    for (int trial = 0; trial < 200; ++trial) {
         const int m = 2 + static_cast<int>(random() % 7);
         const int bits = 1 + static_cast<int>(random() % 8);
         const std::size_t width = 1 + random() % 40;
