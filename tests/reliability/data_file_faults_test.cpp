@@ -11,6 +11,7 @@
 
 #include "tests/reliability/game_process.h"
 #include "tests/reliability/records_file.h"
+#include "tests/reliability/test_names.h"
 
 namespace reliability {
 namespace {
@@ -84,14 +85,6 @@ std::string parameterName(const testing::TestParamInfo<std::string>& info) {
     return name;
 }
 
-std::string testName() {
-    const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "-" + info->name();
-    for (char& c : name)
-        if (c == '/') c = '-';
-    return name;
-}
-
 GameOutcome playLevelOne(const fs::path& folder) {
     GameLaunch launch;
     launch.program = gameProgram("ski");
@@ -111,7 +104,7 @@ void expectCleanEnd(const GameOutcome& run) {
 // The records a clean game through the script leaves, made once.
 const std::string& cleanRecords() {
     static const std::string records = [] {
-        const fs::path folder = freshGameCopy(testName() + "-whole");
+        const fs::path folder = freshGameCopy(currentTestName() + "-whole");
         const GameOutcome run = playLevelOne(folder);
         return run.exitStatus == 0 ? fileText(folder / kRecordsFile) : std::string();
     }();
@@ -121,7 +114,7 @@ const std::string& cleanRecords() {
 class DataFileFaults : public testing::TestWithParam<std::string> {};
 
 TEST(DataFileFaultsBaseline, TheScriptPlaysLevelOneAndQuitsWithTheScoreBoard) {
-    const fs::path folder = freshGameCopy(testName());
+    const fs::path folder = freshGameCopy(currentTestName());
     const std::string before = fileText(folder / kRecordsFile);
     const GameOutcome run = playLevelOne(folder);
     expectCleanEnd(run);
@@ -138,7 +131,7 @@ TEST_P(DataFileFaults, TheGamePlaysOrSaysADataFileIsMissing) {
     ASSERT_FALSE(cleanRecords().empty()) << "the script no longer plays level 1 in a whole game folder";
     for (const FaultCase& fault : kFaults) {
         SCOPED_TRACE(name + " " + fault.name);
-        const fs::path folder = freshGameCopy(testName());
+        const fs::path folder = freshGameCopy(currentTestName());
         applyFault(folder / name, fault.fault);
         const bool faultedIsFile = fs::is_regular_file(folder / name);
         const std::string faulted = faultedIsFile ? fileText(folder / name) : std::string();
@@ -175,7 +168,7 @@ TEST_P(PictureFaults, TheViewerEndsNormallyWithItsErrorNumber) {
     const std::string& name = GetParam();
     for (const FaultCase& fault : kFaults) {
         SCOPED_TRACE(name + " " + fault.name);
-        const fs::path folder = freshGameCopy(testName());
+        const fs::path folder = freshGameCopy(currentTestName());
         applyFault(folder / name, fault.fault);
         GameLaunch launch;
         launch.program = gameProgram("tlvkopc");

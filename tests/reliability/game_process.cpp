@@ -32,14 +32,20 @@ constexpr auto kPollStep = std::chrono::milliseconds(5);
 // After the program has ended, how long its pipes may stay open in a process it left running.
 constexpr auto kDrainLimit = std::chrono::milliseconds(2000);
 
-int descriptorsOf(pid_t pid) {
-    DIR* dir = opendir(("/proc/" + std::to_string(pid) + "/fd").c_str());
-    if (dir == nullptr) return 0;
-    int count = 0;
-    while (const dirent* entry = readdir(dir))
-        if (entry->d_name[0] != '.') ++count;
+// The descriptors open in a process, each with what it names.
+std::vector<std::string> descriptorsOf(pid_t pid) {
+    const std::string folder = "/proc/" + std::to_string(pid) + "/fd/";
+    std::vector<std::string> open;
+    DIR* dir = opendir(folder.c_str());
+    if (dir == nullptr) return open;
+    while (const dirent* entry = readdir(dir)) {
+        if (entry->d_name[0] == '.') continue;
+        char target[256] = {};
+        const ssize_t length = readlink((folder + entry->d_name).c_str(), target, sizeof target - 1);
+        open.push_back(std::string(entry->d_name) + " " + (length > 0 ? target : "?"));
+    }
     closedir(dir);
-    return count;
+    return open;
 }
 
 // Reads what is there; false once the pipe has closed.
@@ -126,12 +132,24 @@ GameOutcome runGame(const GameLaunch& launch) {
     fcntl(fds[0], F_SETFL, O_NONBLOCK);
     fcntl(fds[1], F_SETFL, O_NONBLOCK);
 
+    // Until the exec, the child still holds whatever the parent's threads had open.
+    std::error_code noProgram;
+    const fs::path runningProgram = fs::canonical(launch.program, noProgram);
+    bool execed = false;
     GameOutcome outcome;
     const auto deadline = std::chrono::steady_clock::now() + launch.timeLimit;
     int status = 0;
     rusage usage{};
     for (;;) {
-        outcome.peakDescriptors = std::max(outcome.peakDescriptors, descriptorsOf(pid));
+        if (!execed) {
+            std::error_code gone;
+            execed = fs::read_symlink("/proc/" + std::to_string(pid) + "/exe", gone) == runningProgram;
+        }
+        if (std::vector<std::string> open = execed ? descriptorsOf(pid) : std::vector<std::string>();
+            static_cast<int>(open.size()) > outcome.peakDescriptors) {
+            outcome.peakDescriptors = static_cast<int>(open.size());
+            outcome.peakDescriptorNames = std::move(open);
+        }
         if (wait4(pid, &status, WNOHANG, &usage) == pid) break;
         if (!outcome.killed && launch.killWhen && launch.killWhen(pid)) {
             outcome.killed = true;

@@ -38,6 +38,7 @@ struct GameOutcome {
     bool leftProcesses = false;  // something of its process group still ran after it ended
     long peakMemoryKb = 0;  // the game process's own peak resident memory
     int peakDescriptors = 0;  // the most open descriptors seen in the game process
+    std::vector<std::string> peakDescriptorNames;  // "number target" of each, at that moment
     std::string standardOutput;
     std::string standardError;
 };

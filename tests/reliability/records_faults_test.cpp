@@ -19,6 +19,7 @@
 #include "console/files.h"
 #include "tests/reliability/game_process.h"
 #include "tests/reliability/records_file.h"
+#include "tests/reliability/test_names.h"
 
 namespace reliability {
 namespace {
@@ -26,11 +27,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kRecordsFile = "SKAvrn.002";
-
-std::string testName() {
-    const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
-    return std::string(info->test_suite_name()) + "-" + info->name();
-}
 
 std::string levelOneScript() { return fileText(fs::path(FROST_SOURCE_DIR) / "tests/reliability/level_one.script"); }
 
@@ -75,14 +71,14 @@ struct ReferenceRecords {
 const ReferenceRecords& referenceRecords() {
     static const ReferenceRecords reference = [] {
         ReferenceRecords r;
-        const fs::path folder = freshGameCopy(testName() + "-reference");
+        const fs::path folder = freshGameCopy(currentTestName() + "-reference");
         r.atStart = fileText(folder / kRecordsFile);
         // Without the keys that quit, the session ends in level 2 with the level-change records.
         std::string untilLevelTwo = levelOneScript();
         untilLevelTwo.erase(untilLevelTwo.find("86000 key Esc"));
         play(folder, untilLevelTwo);
         r.afterLevelOne = fileText(folder / kRecordsFile);
-        fs::copy_file(freshGameCopy(testName() + "-reference-2") / kRecordsFile, folder / kRecordsFile,
+        fs::copy_file(freshGameCopy(currentTestName() + "-reference-2") / kRecordsFile, folder / kRecordsFile,
                       fs::copy_options::overwrite_existing);
         play(folder, levelOneScript());
         r.afterScoreBoard = fileText(folder / kRecordsFile);
@@ -123,7 +119,7 @@ constexpr RightsCase kRightsCases[] = {
 TEST(RecordsUnderFaults, UnwritableRecordsStayWholeAndTheGameStartsAgain) {
     for (const RightsCase& rights : kRightsCases) {
         SCOPED_TRACE(rights.name);
-        const fs::path folder = freshGameCopy(testName());
+        const fs::path folder = freshGameCopy(currentTestName());
         fs::permissions(folder / kRecordsFile, rights.recordsRights);
         fs::permissions(folder, rights.folderRights);
         GameLaunch launch;
@@ -141,7 +137,7 @@ TEST(RecordsUnderFaults, UnwritableRecordsStayWholeAndTheGameStartsAgain) {
 
 TEST(RecordsUnderFaults, RefusedWritesKeepTheOldRecordsAndTheGameStartsAgain) {
     // Every write into a save in progress fails, as it does on a full disk.
-    const fs::path folder = freshGameCopy(testName());
+    const fs::path folder = freshGameCopy(currentTestName());
     GameLaunch launch;
     launch.environment = {{"LD_PRELOAD", FROST_FAIL_WRITES_LIBRARY}, {"FROST_FAIL_WRITES_TO", ".frost-save-"}};
     const GameOutcome run = play(folder, levelOneScript(), launch);
@@ -156,8 +152,8 @@ TEST(RecordsUnderFaults, RefusedWritesKeepTheOldRecordsAndTheGameStartsAgain) {
 class FullDisk : public testing::Test {
 protected:
     void SetUp() override {
-        folder_ = freshGameCopy(testName());
-        staged_ = freshGameCopy(testName() + "-staged");
+        folder_ = freshGameCopy(currentTestName());
+        staged_ = freshGameCopy(currentTestName() + "-staged");
         if (mount("tmpfs", folder_.c_str(), "tmpfs", 0, "size=1m") != 0)
             GTEST_SKIP() << "no tmpfs can be mounted here (needs root): " << std::strerror(errno);
         mounted_ = true;
@@ -231,7 +227,7 @@ TEST(RecordsUnderFaults, AKillDuringALevelChangeLeavesWholeRecordsAndTheGameStar
         const int changes = std::uniform_int_distribution<int>(1, 8)(random);
         const auto delay = std::chrono::microseconds(std::uniform_int_distribution<int>(0, 3000)(random));
         SCOPED_TRACE("after " + std::to_string(changes) + " file changes and " + std::to_string(delay.count()) + " us");
-        const fs::path folder = freshGameCopy(testName());
+        const fs::path folder = freshGameCopy(currentTestName());
         KillDuringLevelChange killer(folder, changes, delay);
         GameLaunch launch;
         launch.killWhen = std::ref(killer);
