@@ -61,6 +61,19 @@ Bytes gifFile(const Picture& p) {
     return out;
 }
 
+// A GIF87a file written byte by byte, for layouts no encoder makes: a 2-colour global table,
+// one image with the given size, flags and minimum code size, then the data sub-blocks as given.
+Bytes handMadeGif(int width, int height, std::uint8_t imageFlags, std::uint8_t minimumCodeSize, const Bytes& data) {
+    auto low = [](int v) { return static_cast<std::uint8_t>(v & 0xFF); };
+    auto high = [](int v) { return static_cast<std::uint8_t>(v >> 8 & 0xFF); };
+    Bytes out = {'G', 'I', 'F', '8', '7', 'a', low(width), high(width), low(height), high(height), 0x80, 0, 0,
+                 0, 0, 0, 255, 255, 255, ',', 0, 0, 0, 0, low(width), high(width), low(height), high(height),
+                 imageFlags, minimumCodeSize};
+    out.insert(out.end(), data.begin(), data.end());
+    out.push_back(';');
+    return out;
+}
+
 Bytes fileBytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return Bytes(std::istreambuf_iterator<char>(in), {});
@@ -104,6 +117,20 @@ int main(int argc, char** argv) {
     writeSeed(pictures, "extension-doubled", joined({2, 2 | 2 << 2, 0}, gifFile({8, 8, 4, true, false, true})));
     writeSeed(pictures, "no-colour-table", joined({3, 0, 3, 0xF6, 0xFF, 4, 0}, gifFile({2, 2, 1, false})));
     writeSeed(pictures, "wide-row", joined({0, 0, 0}, gifFile({330, 2, 3})));
+    // What the decoder is left to handle on its own: an empty image to fit, rows longer than its
+    // row buffer, codes of 13 bits, a table that fills without a clear code, data cut short.
+    const Bytes codes = {4, 0x8C, 0x2D, 0x99, 0x87, 0};
+    writeSeed(pictures, "zero-width-fitted", joined({0, 1 | 1 << 2, 0}, handMadeGif(0, 4, 0, 2, codes)));
+    writeSeed(pictures, "rows-past-the-buffer", joined({0, 0, 0}, handMadeGif(2000, 3, 0, 2, codes)));
+    writeSeed(pictures, "thirteen-bit-codes", joined({0, 0, 0}, handMadeGif(4, 4, 0, 12, codes)));
+    Bytes noClear = {255};
+    for (int i = 0; i < 255; ++i) noClear.push_back(static_cast<std::uint8_t>(i * 73 + 1));
+    const Bytes subBlock = noClear;
+    for (int block = 0; block < 40; ++block) noClear.insert(noClear.end(), subBlock.begin(), subBlock.end());
+    noClear.push_back(0);
+    writeSeed(pictures, "full-table-no-clear", joined({0, 0, 0}, handMadeGif(64, 64, 0, 2, noClear)));
+    writeSeed(pictures, "interlaced-two-rows", joined({0, 0, 0}, handMadeGif(4, 2, 0x40, 2, codes)));
+    writeSeed(pictures, "cut-short", joined({0, 0, 0}, handMadeGif(40, 40, 0, 2, {200, 0x8C, 0x2D})));
     for (const char* name : {"skavrn.021", "LEVEL.001"})
         writeSeed(pictures, name, joined({0, 0, 0}, fileBytes(game / name)));
 
