@@ -33,7 +33,9 @@ enum class Next { levelStart, runStart, tick, gameOver, levelEnd };
 // Reads SKI_TICK_RATE; returns an explanation when it is not a whole number from 1 to 1000.
 std::string configurePace(Pace& pace);
 
-void playGame(Game& g);
+// The whole program under its error trap, from the program start to one of its ends; returns
+// the exit status.
+int runGame(Game& g);
 
 // Steps, grouped by the file that holds them.
 Next levelStart(Game& g);

@@ -1,5 +1,5 @@
-// Program start and level start: the pictures of the first start, the records, every array and
-// image file, and the switch to the 640x350 mode.
+// Program start under the error trap, and level start: the pictures of the first start, the
+// records, every array and image file, and the switch to the 640x350 mode.
 #include <cstdio>
 
 #include "console/image_file.h"
@@ -37,7 +37,36 @@ void load(Game& g, const std::string& fileName, console::BlockStorage& storage, 
     console::loadImageFile(fileName, storage, element);
 }
 
+void playGame(Game& g) {
+    g.program.resetProgram(g.s);
+    g.s.level = 1;
+    g.s.firstRun = 1;
+    Next next = Next::levelStart;
+    for (;;) {
+        switch (next) {
+            case Next::levelStart: next = levelStart(g); break;
+            case Next::runStart: next = runStart(g); break;
+            case Next::tick: next = tick(g); break;
+            case Next::gameOver: next = gameOverDialog(g); break;
+            case Next::levelEnd: next = endOfLevel(g); break;
+        }
+    }
+}
+
 }  // namespace
+
+int runGame(Game& g) {
+    return g.program.runUnderTrap([&] { playGame(g); }, [&](const console::RunTimeError& error) {
+        // Beyond the screen's one line, the player learns which file and why.
+        std::fprintf(stderr, "ski: %s: %s (%d)\n", g.lastFileName.c_str(), console::runTimeErrorMessage(error.number),
+                     error.number);
+        g.con.clearScreen();
+        g.con.setTextColour(6, {});
+        g.con.printText("A DATA FILE IS MISSING", true);
+        g.program.resetProgram(g.s);
+        g.program.endProgram();
+    });
+}
 
 std::string imageFileName(int imageNumber) {
     char name[16];
