@@ -11,6 +11,7 @@ file(RELATIVE_PATH FROST_BIN_TO_DATA ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTAL
 add_subdirectory(launcher)
 install(TARGETS frostvelline RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(TARGETS ski tlvkop tlvkopa tlvkopb tlvkopc RUNTIME DESTINATION ${FROST_INSTALL_PROGRAMS})
+install(TARGETS frostvelline-window LIBRARY DESTINATION ${FROST_INSTALL_PROGRAMS})
 
 # The data files exactly as the build makes them: the game folder of the build tree may also
 # hold a developer's records, screenshots or a level state file, none of which is the game's.

@@ -16,6 +16,7 @@ constexpr std::int64_t kLongestSleepNs = 10'000'000;
 constexpr std::int64_t kDeviceStallNs = 1'000'000'000;
 constexpr std::int64_t kNsPerSecond = 1'000'000'000;
 constexpr std::int64_t kWindowTurnNs = 5'000'000;
+constexpr std::int64_t kPausedNapNs = 10'000'000;
 
 std::int64_t wallClockSamples(const HostShared& host) {
     return (monotonicNs() - host.wallClockBaseNs.load()) * kSampleRate / kNsPerSecond;
@@ -56,6 +57,11 @@ void PacedFrontEnd::keepPace(machine::MachineState& pc) {
         followWallClockFrom(shared, shared.speaker.samplesMade);
 
     unlockMachine(pc);
+    if (shared.machinePaused) {
+        while (shared.machinePaused && !interruptPending()) sleepNs(kPausedNapNs);
+        // The minimised time never happened: the wall clock goes on from the samples made.
+        if (!shared.deviceOpen) followWallClockFrom(shared, static_cast<std::uint64_t>(samplesMade));
+    }
     for (const std::int64_t giveUp = monotonicNs() + kWindowTurnNs; shared.windowWantsMachine && monotonicNs() < giveUp;)
         sleepNs(kWindowTurnNs / 50);
     std::uint64_t lastRead = shared.ring.read.load();

@@ -1,7 +1,8 @@
 // The front end of a window session, in the first program and in every child: machine time
 // keeps pace with the sound device's sample clock (the wall clock when no device opened), a
-// few hundredths of a second ahead of what is heard. The window itself runs on its own thread
-// of the first program and takes the machine lock while a program waits here.
+// few hundredths of a second ahead of what is heard, and stands still while the window is
+// minimised. The window itself runs on its own thread of the first program and takes the
+// machine lock while a program waits here.
 #pragma once
 
 #include "host/session_front_end.h"

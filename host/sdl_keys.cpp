@@ -2,8 +2,6 @@
 // layout prints on it, as a PC scan code does.
 #include "host/sdl_keys.h"
 
-#include "host/key_table.h"
-
 namespace host {
 
 namespace {
@@ -31,7 +29,6 @@ constexpr ScanCodePair kScanCodes[] = {
     {SDL_SCANCODE_SLASH, 0x35}, {SDL_SCANCODE_SPACE, 0x39},
     {SDL_SCANCODE_F1, 0x3B}, {SDL_SCANCODE_F2, 0x3C}, {SDL_SCANCODE_F3, 0x3D}, {SDL_SCANCODE_F4, 0x3E},
     {SDL_SCANCODE_F5, 0x3F}, {SDL_SCANCODE_F6, 0x40}, {SDL_SCANCODE_F7, 0x41}, {SDL_SCANCODE_F8, 0x42},
-    {SDL_SCANCODE_F9, 0x43}, {SDL_SCANCODE_F10, 0x44}, {SDL_SCANCODE_F11, 0x85},
     {SDL_SCANCODE_HOME, 0x47}, {SDL_SCANCODE_UP, 0x48}, {SDL_SCANCODE_PAGEUP, 0x49},
     {SDL_SCANCODE_LEFT, 0x4B}, {SDL_SCANCODE_RIGHT, 0x4D}, {SDL_SCANCODE_END, 0x4F},
     {SDL_SCANCODE_DOWN, 0x50}, {SDL_SCANCODE_PAGEDOWN, 0x51}, {SDL_SCANCODE_INSERT, 0x52},
@@ -40,11 +37,11 @@ constexpr ScanCodePair kScanCodes[] = {
 
 }  // namespace
 
-std::optional<machine::Key> pcKeyFor(const SDL_Keysym& keysym) {
+std::optional<FrostKeyPress> pcKeyFor(const SDL_Keysym& keysym) {
     if ((keysym.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) != 0) return std::nullopt;
     for (const ScanCodePair& pair : kScanCodes) {
         if (pair.sdl == keysym.scancode)
-            return keyForScanCode(pair.pc, (keysym.mod & KMOD_SHIFT) != 0, (keysym.mod & KMOD_CAPS) != 0);
+            return FrostKeyPress{pair.pc, (keysym.mod & KMOD_SHIFT) != 0, (keysym.mod & KMOD_CAPS) != 0};
     }
     return std::nullopt;
 }

@@ -5,12 +5,13 @@
 
 #include <optional>
 
-#include "machine/machine_state.h"
+#include "host/window_module.h"
 
 namespace host {
 
 // The key as the PC's US layout would queue it; nothing for modifier keys, for keys the PC
-// keyboard does not have, and while Ctrl, Alt or the Windows key is held.
-std::optional<machine::Key> pcKeyFor(const SDL_Keysym& keysym);
+// keyboard does not have, for the window's own keys (F9 to F12), and while Ctrl, Alt or the
+// Windows key is held.
+std::optional<FrostKeyPress> pcKeyFor(const SDL_Keysym& keysym);
 
 }  // namespace host

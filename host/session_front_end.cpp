@@ -93,8 +93,10 @@ void SessionFrontEnd::deliverSamples() {
     if (shared.deviceOpen) pushToRing(shared.ring, samples_);
 }
 
+bool SessionFrontEnd::interruptPending() { return interruptSignal != 0; }
+
 bool SessionFrontEnd::sessionOver(machine::MachineState& pc) {
-    if (interruptSignal != 0 && !pc.session.ended) endSession(pc, 128 + interruptSignal, "");
+    if (interruptPending() && !pc.session.ended) endSession(pc, 128 + interruptSignal, "");
     return pc.session.ended;
 }
 

@@ -35,6 +35,8 @@ protected:
     std::uint64_t nextEventClocks(const machine::MachineState& pc) const;
     // True when the session is over, ended here by an interrupt if need be.
     bool sessionOver(machine::MachineState& pc);
+    // SIGINT or SIGTERM came and has not ended the session yet; needs no machine lock.
+    static bool interruptPending();
     // Ends the session with a one-line reason on standard error.
     void endSession(machine::MachineState& pc, int exitStatus, const std::string& why);
 

@@ -34,6 +34,8 @@ struct HostShared {
     // The window waits for the machine: a program that lets go of it between two steps of time
     // waits until the window has it, or a program running behind would never let it in.
     std::atomic<bool> windowWantsMachine{false};
+    // The window is minimised: machine time stands still, in whichever program has the machine.
+    std::atomic<bool> machinePaused{false};
     SoundRing ring;
 };
 

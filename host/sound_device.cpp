@@ -5,7 +5,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdio>
 
 namespace host {
@@ -13,18 +12,6 @@ namespace host {
 namespace {
 
 constexpr Uint16 kDeviceBufferSamples = 512;
-
-void playFromRing(void* userdata, Uint8* stream, int length) {
-    SoundRing& ring = static_cast<HostShared*>(userdata)->ring;
-    auto* out = reinterpret_cast<std::int16_t*>(stream);
-    const auto wanted = static_cast<std::uint64_t>(length) / sizeof(std::int16_t);
-    const std::uint64_t read = ring.read.load(std::memory_order_relaxed);
-    const std::uint64_t held = ring.written.load(std::memory_order_acquire) - read;
-    const std::uint64_t taken = std::min(wanted, held);
-    for (std::uint64_t i = 0; i < taken; ++i) out[i] = ring.samples[(read + i) % kRingSamples];
-    std::fill(out + taken, out + wanted, std::int16_t{0});
-    ring.read.store(read + taken, std::memory_order_release);
-}
 
 // The sound libraries SDL tries in turn write their own complaints to standard error on a
 // machine without sound; the one line that matters is ours.
@@ -47,7 +34,7 @@ private:
     int saved_ = -1;
 };
 
-SDL_AudioDeviceID openDevice(HostShared& host, std::string& error) {
+SDL_AudioDeviceID openDevice(SDL_AudioCallback callback, void* userdata, std::string& error) {
     const QuietStandardError quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = SDL_GetError();
@@ -58,8 +45,8 @@ SDL_AudioDeviceID openDevice(HostShared& host, std::string& error) {
     wanted.format = AUDIO_S16SYS;
     wanted.channels = 1;
     wanted.samples = kDeviceBufferSamples;
-    wanted.callback = playFromRing;
-    wanted.userdata = &host;
+    wanted.callback = callback;
+    wanted.userdata = userdata;
     // No changes allowed: SDL converts to whatever the hardware wants.
     const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
     if (device == 0) {
@@ -71,20 +58,28 @@ SDL_AudioDeviceID openDevice(HostShared& host, std::string& error) {
 
 }  // namespace
 
+void SoundDevice::play(void* userdata, Uint8* stream, int length) {
+    auto& device = *static_cast<SoundDevice*>(userdata);
+    playFromRing(device.host_.ring, device.listening_, reinterpret_cast<std::int16_t*>(stream),
+                 static_cast<std::size_t>(length) / sizeof(std::int16_t));
+}
+
 std::unique_ptr<SoundDevice> SoundDevice::open(HostShared& host, const std::string& programName) {
+    std::unique_ptr<SoundDevice> sound(new SoundDevice(host));
     std::string error;
-    const SDL_AudioDeviceID device = openDevice(host, error);
-    if (device == 0) {
+    sound->device_ = openDevice(&SoundDevice::play, sound.get(), error);
+    if (sound->device_ == 0) {
         std::fprintf(stderr, "%s: no sound device (%s); going on without sound\n", programName.c_str(), error.c_str());
         return nullptr;
     }
     host.ring.read.store(host.ring.written.load());
     host.deviceOpen = true;
-    SDL_PauseAudioDevice(device, 0);
-    return std::unique_ptr<SoundDevice>(new SoundDevice(host, device));
+    SDL_PauseAudioDevice(sound->device_, 0);
+    return sound;
 }
 
 SoundDevice::~SoundDevice() {
+    if (device_ == 0) return;
     host_.deviceOpen = false;
     SDL_CloseAudioDevice(device_);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);

@@ -1,5 +1,5 @@
 // The window's sound output: SDL's audio device playing the session's sound ring. Its sample
-// clock is the clock of a window session.
+// clock is the clock of a window session. F9 mutes it and F10 softens it, for the listener only.
 #pragma once
 
 #include <SDL.h>
@@ -8,6 +8,7 @@
 #include <string>
 
 #include "host/shared_session.h"
+#include "host/sound_ring_player.h"
 
 namespace host {
 
@@ -21,10 +22,22 @@ public:
     SoundDevice(const SoundDevice&) = delete;
     SoundDevice& operator=(const SoundDevice&) = delete;
 
+    // Only the window's thread switches them; each returns the new state.
+    bool toggleMuted() { return toggle(listening_.muted); }
+    bool toggleFiltered() { return toggle(listening_.filtered); }
+
 private:
-    SoundDevice(HostShared& host, SDL_AudioDeviceID device) : host_(host), device_(device) {}
+    explicit SoundDevice(HostShared& host) : host_(host) {}
+
+    static void play(void* userdata, Uint8* stream, int length);
+    static bool toggle(std::atomic<bool>& choice) {
+        const bool now = !choice.load();
+        choice.store(now);
+        return now;
+    }
 
     HostShared& host_;
+    Listening listening_;
     SDL_AudioDeviceID device_ = 0;
 };
 

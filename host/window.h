@@ -1,6 +1,7 @@
-// The window of a session: it shows the display at 4:3, brings the keys, plays the sound, and
-// lives on a thread of its own in the first program, taking the machine lock only while a
-// program waits, so it never shows half-done drawing.
+// The window of a session as the first program sees it: the window module, loaded from the
+// program's own folder, shows the display and plays the sound on a thread of its own; it takes
+// its turns at the machine here, with the machine lock held only while a program waits, so it
+// never shows half-done drawing.
 #pragma once
 
 #include <memory>
@@ -9,12 +10,15 @@
 #include "host/shared_session.h"
 #include "machine/machine.h"
 
+struct FrostWindow;
+struct FrostWindowModule;
+
 namespace host {
 
 class Window {
 public:
-    // Opens the window and the sound device; nothing, with the reason in error, when no window
-    // can be opened.
+    // Loads the module and opens the window and the sound device; nothing, with the reason in
+    // error, when the module is missing or no window can be opened.
     static std::unique_ptr<Window> open(SharedSession session, machine::FrontEnd& frontEnd,
                                         const std::string& programName, std::string& error);
     // Closes the window and the sound device.
@@ -23,12 +27,14 @@ public:
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
-    struct Thread;
+    struct MachineSide;
 
 private:
-    explicit Window(std::unique_ptr<Thread> thread);
+    Window(const FrostWindowModule& module, std::unique_ptr<MachineSide> side);
 
-    std::unique_ptr<Thread> thread_;
+    const FrostWindowModule& module_;
+    std::unique_ptr<MachineSide> side_;
+    FrostWindow* window_ = nullptr;
 };
 
 }  // namespace host

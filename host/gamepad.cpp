@@ -1,0 +1,93 @@
+// A = Enter, B = Esc, X = n, Y = y, Start = p; the d-pad and the left stick are the arrows.
+#include "host/gamepad.h"
+
+namespace host {
+
+namespace {
+
+constexpr std::uint8_t kUp = 0x48;
+constexpr std::uint8_t kDown = 0x50;
+constexpr std::uint8_t kLeft = 0x4B;
+constexpr std::uint8_t kRight = 0x4D;
+
+struct ButtonKey {
+    SDL_GameControllerButton button;
+    std::uint8_t scanCode;
+};
+
+constexpr ButtonKey kButtons[] = {
+    {SDL_CONTROLLER_BUTTON_DPAD_UP, kUp}, {SDL_CONTROLLER_BUTTON_DPAD_DOWN, kDown},
+    {SDL_CONTROLLER_BUTTON_DPAD_LEFT, kLeft}, {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, kRight},
+    {SDL_CONTROLLER_BUTTON_A, 0x1C}, {SDL_CONTROLLER_BUTTON_B, 0x01}, {SDL_CONTROLLER_BUTTON_X, 0x31},
+    {SDL_CONTROLLER_BUTTON_Y, 0x15}, {SDL_CONTROLLER_BUTTON_START, 0x19},
+};
+
+// Half way out the stick counts as pushed; it must come back past a quarter before it counts as
+// let go, so that a stick held near the edge does not chatter.
+constexpr int kPushedAt = 16384;
+constexpr int kLetGoBelow = 8192;
+
+int stickPosition(int value, int before) {
+    if (value >= kPushedAt) return 1;
+    if (value <= -kPushedAt) return -1;
+    if (value > -kLetGoBelow && value < kLetGoBelow) return 0;
+    return before;
+}
+
+// Unshifted and without Caps Lock: X is always a small n, Start a small p.
+FrostKeyPress plainKey(std::uint8_t scanCode) { return {scanCode, false, false}; }
+
+// The arrow a stick axis types when it is pushed out of the middle or over to the other side.
+std::optional<FrostKeyPress> stickMoved(int& position, int value, std::uint8_t towardsLess, std::uint8_t towardsMore) {
+    const int before = position;
+    position = stickPosition(value, before);
+    if (position == before || position == 0) return std::nullopt;
+    return plainKey(position < 0 ? towardsLess : towardsMore);
+}
+
+}  // namespace
+
+bool Gamepads::start() {
+    started_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    return started_;
+}
+
+Gamepads::~Gamepads() {
+    for (auto& [id, controller] : controllers_) SDL_GameControllerClose(controller.handle);
+    if (started_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
+
+std::optional<FrostKeyPress> Gamepads::handle(const SDL_Event& event) {
+    switch (event.type) {
+    case SDL_CONTROLLERDEVICEADDED:
+        if (SDL_GameController* handle = SDL_GameControllerOpen(event.cdevice.which)) {
+            const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(handle));
+            if (!controllers_.try_emplace(id, Controller{handle}).second) SDL_GameControllerClose(handle);
+        }
+        return std::nullopt;
+    case SDL_CONTROLLERDEVICEREMOVED:
+        if (const auto found = controllers_.find(event.cdevice.which); found != controllers_.end()) {
+            SDL_GameControllerClose(found->second.handle);
+            controllers_.erase(found);
+        }
+        return std::nullopt;
+    case SDL_CONTROLLERBUTTONDOWN:
+        for (const ButtonKey& pair : kButtons)
+            if (pair.button == event.cbutton.button) return plainKey(pair.scanCode);
+        return std::nullopt;
+    case SDL_CONTROLLERAXISMOTION: {
+        const auto found = controllers_.find(event.caxis.which);
+        if (found == controllers_.end()) return std::nullopt;
+        Controller& controller = found->second;
+        // SDL's stick axes grow to the right and downwards.
+        if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX)
+            return stickMoved(controller.stickX, event.caxis.value, kLeft, kRight);
+        if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY)
+            return stickMoved(controller.stickY, event.caxis.value, kUp, kDown);
+        return std::nullopt;
+    }
+    default: return std::nullopt;
+    }
+}
+
+}  // namespace host

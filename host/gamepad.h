@@ -1,0 +1,40 @@
+// Gamepads in the window: SDL's game controllers, whose d-pad, left stick and buttons type PC
+// keys into the same queue as the keyboard.
+#pragma once
+
+#include <SDL.h>
+
+#include <map>
+#include <optional>
+
+#include "host/window_module.h"
+
+namespace host {
+
+class Gamepads {
+public:
+    // Starts SDL's controller support; false when it cannot, and the window goes on without.
+    bool start();
+    // Closes every controller still open.
+    ~Gamepads();
+
+    Gamepads() = default;
+    Gamepads(const Gamepads&) = delete;
+    Gamepads& operator=(const Gamepads&) = delete;
+
+    // Opens and closes controllers as they come and go; the key a press or a push of the
+    // stick types, if any. A held button or stick types its key once, as one key press.
+    std::optional<FrostKeyPress> handle(const SDL_Event& event);
+
+private:
+    struct Controller {
+        SDL_GameController* handle = nullptr;
+        int stickX = 0;  // -1, 0 or +1: where the left stick stands on each axis
+        int stickY = 0;
+    };
+
+    bool started_ = false;
+    std::map<SDL_JoystickID, Controller> controllers_;
+};
+
+}  // namespace host

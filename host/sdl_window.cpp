@@ -1,0 +1,285 @@
+// The window module: an SDL window on a thread of its own that shows the display at 4:3, plays
+// the speaker and types the keyboard's and the gamepads' keys, with the player's comforts around
+// it. Alt+Enter: fullscreen. F9: mute. F10: the gentle filter. F11: crisp or smooth scaling.
+// F12: a screenshot. Minimised, the machine pauses. Closing the window ends the session and
+// remembers its size and fullscreen state for the next run.
+#include <SDL.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <future>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "host/gamepad.h"
+#include "host/screen_fit.h"
+#include "host/sdl_keys.h"
+#include "host/sound_device.h"
+#include "host/window_module.h"
+#include "host/window_settings.h"
+
+namespace {
+
+constexpr Uint64 kFrameMs = 16;
+constexpr int kEventWaitMs = 5;
+
+}  // namespace
+
+struct FrostWindow {
+    explicit FrostWindow(const FrostWindowProgram& program) : program(program), programName(program.programName) {}
+
+    void run(std::promise<std::string>& opened);
+    std::string openWindow();
+    void closeWindow();
+    void handle(const SDL_Event& event);
+    void handleKey(const SDL_KeyboardEvent& event);
+    void serveMachine();
+    void present();
+    void rememberSettings();
+
+    FrostWindowProgram program;
+    std::string programName;
+    std::atomic<bool> stop{false};
+    std::thread thread;
+
+    std::optional<std::filesystem::path> settingsPath;
+    host::WindowSettings settingsAtStart;
+    host::WindowSettings settings;
+
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* frameTexture = nullptr;  // the display at its own size
+    SDL_Texture* crispTexture = nullptr;  // enlarged by whole factors, then smoothed to fit
+    std::unique_ptr<host::SoundDevice> sound;
+    std::unique_ptr<host::Gamepads> gamepads;
+
+    FrostFrameView shown;
+    std::vector<FrostKeyPress> typed;  // waiting for the next turn at the machine
+    bool smooth = false;               // F11: straight from the display's size to the window's, smoothed
+    bool minimised = false;
+    bool closing = false;
+    bool closeRequested = false;
+    bool screenshotRequested = false;
+    bool needsPresent = true;
+    Uint64 lastFrameMs = 0;
+};
+
+std::string FrostWindow::openWindow() {
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // the session catches them itself
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return SDL_GetError();
+    settingsPath = host::windowSettingsPath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+    if (settingsPath) settings = host::loadWindowSettings(*settingsPath);
+    settingsAtStart = settings;
+    const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                         (settings.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    window = SDL_CreateWindow("Frostvelline 3.3", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, settings.width,
+                              settings.height, flags);
+    if (window != nullptr) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_TARGETTEXTURE);
+    if (renderer == nullptr) {
+        std::string error = SDL_GetError();
+        closeWindow();
+        return error;
+    }
+    sound = host::SoundDevice::open(*program.host, programName);
+    // Without controller support the keyboard is all there is; nobody needs to be told.
+    gamepads = std::make_unique<host::Gamepads>();
+    gamepads->start();
+    return {};
+}
+
+void FrostWindow::closeWindow() {
+    program.host->machinePaused = false;
+    if (window != nullptr) rememberSettings();
+    gamepads.reset();
+    sound.reset();
+    if (crispTexture != nullptr) SDL_DestroyTexture(crispTexture);
+    if (frameTexture != nullptr) SDL_DestroyTexture(frameTexture);
+    if (renderer != nullptr) SDL_DestroyRenderer(renderer);
+    if (window != nullptr) SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    SDL_Quit();
+}
+
+// Only what changed is written, so a player who never touches the window leaves no file.
+void FrostWindow::rememberSettings() {
+    settings.fullscreen = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
+    if (!settingsPath || settings == settingsAtStart) return;
+    if (std::string error; !host::saveWindowSettings(*settingsPath, settings, error))
+        std::fprintf(stderr, "%s: cannot remember the window's size in %s: %s\n", programName.c_str(),
+                     settingsPath->c_str(), error.c_str());
+}
+
+void FrostWindow::run(std::promise<std::string>& opened) {
+    const std::string error = openWindow();
+    opened.set_value(error);
+    if (!error.empty()) return;
+    while (!stop) {
+        SDL_Event event;
+        if (SDL_WaitEventTimeout(&event, kEventWaitMs) != 0) {
+            handle(event);
+            while (SDL_PollEvent(&event) != 0) handle(event);
+        }
+        serveMachine();
+        if (needsPresent) present();
+    }
+    closeWindow();
+}
+
+void FrostWindow::handle(const SDL_Event& event) {
+    switch (event.type) {
+    case SDL_QUIT:
+        closeRequested = true;
+        closing = true;
+        break;
+    case SDL_WINDOWEVENT: {
+        needsPresent = true;
+        const Uint32 flags = SDL_GetWindowFlags(window);
+        if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && (flags & SDL_WINDOW_FULLSCREEN) == 0) {
+            settings.width = event.window.data1;
+            settings.height = event.window.data2;
+        }
+        minimised = (flags & SDL_WINDOW_MINIMIZED) != 0;
+        break;
+    }
+    case SDL_KEYDOWN: handleKey(event.key); break;
+    default:
+        if (const std::optional<FrostKeyPress> press = gamepads->handle(event)) typed.push_back(*press);
+        break;
+    }
+    // A program asleep in the pause could not see the session end.
+    program.host->machinePaused = minimised && !closing;
+}
+
+void FrostWindow::handleKey(const SDL_KeyboardEvent& event) {
+    const SDL_Keysym& key = event.keysym;
+    const bool first = event.repeat == 0;
+    const bool enter = key.scancode == SDL_SCANCODE_RETURN || key.scancode == SDL_SCANCODE_KP_ENTER;
+    if (enter && (key.mod & KMOD_ALT) != 0) {
+        if (first) {
+            const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
+            SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        }
+        return;
+    }
+    switch (key.scancode) {
+    case SDL_SCANCODE_F9:
+        if (first && sound) sound->toggleMuted();
+        return;
+    case SDL_SCANCODE_F10:
+        if (first && sound) sound->toggleFiltered();
+        return;
+    case SDL_SCANCODE_F11:
+        if (first) smooth = !smooth;
+        needsPresent = true;
+        return;
+    case SDL_SCANCODE_F12:
+        if (first) screenshotRequested = true;
+        return;
+    default: break;
+    }
+    if (const std::optional<FrostKeyPress> press = host::pcKeyFor(key)) typed.push_back(*press);
+}
+
+void FrostWindow::serveMachine() {
+    const Uint64 nowMs = SDL_GetTicks64();
+    const bool frameDue = !minimised && nowMs - lastFrameMs >= kFrameMs;
+    if (!frameDue && !closeRequested && typed.empty() && !screenshotRequested) return;
+    FrostWindowTurn turn;
+    turn.keys = typed.data();
+    turn.keyCount = typed.size();
+    turn.closeRequested = closeRequested;
+    turn.screenshotRequested = screenshotRequested;
+    turn.frameWanted = frameDue;
+    FrostFrameView view;
+    if (!program.takeTurn(program.context, &turn, &view)) return;
+    typed.clear();
+    closeRequested = false;
+    screenshotRequested = false;
+    if (frameDue) lastFrameMs = nowMs;
+    if (view.changed) needsPresent = true;
+    shown = view;
+}
+
+void FrostWindow::present() {
+    needsPresent = false;
+    if (minimised || shown.width == 0) return;
+    int textureWidth = 0;
+    int textureHeight = 0;
+    if (frameTexture != nullptr) SDL_QueryTexture(frameTexture, nullptr, nullptr, &textureWidth, &textureHeight);
+    if (textureWidth != shown.width || textureHeight != shown.height) {
+        if (frameTexture != nullptr) SDL_DestroyTexture(frameTexture);
+        // R in the lowest byte, as the scan-out writes them.
+        frameTexture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STREAMING, shown.width,
+                                         shown.height);
+        if (frameTexture == nullptr) return;
+    }
+    SDL_UpdateTexture(frameTexture, nullptr, shown.pixels, shown.width * 4);
+
+    int outputWidth = 0;
+    int outputHeight = 0;
+    SDL_GetRendererOutputSize(renderer, &outputWidth, &outputHeight);
+    const host::ScreenBox box = host::fourByThreeBox(outputWidth, outputHeight);
+    const SDL_Rect target{box.x, box.y, box.width, box.height};
+    SDL_Texture* source = frameTexture;
+    if (smooth) {
+        SDL_SetTextureScaleMode(frameTexture, SDL_ScaleModeLinear);
+    } else {
+        SDL_SetTextureScaleMode(frameTexture, SDL_ScaleModeNearest);
+        const host::CrispScale scale = host::crispScale(shown.width, shown.height, box);
+        const int crispWidth = shown.width * scale.x;
+        const int crispHeight = shown.height * scale.y;
+        int haveWidth = 0;
+        int haveHeight = 0;
+        if (crispTexture != nullptr) SDL_QueryTexture(crispTexture, nullptr, nullptr, &haveWidth, &haveHeight);
+        if (haveWidth != crispWidth || haveHeight != crispHeight) {
+            if (crispTexture != nullptr) SDL_DestroyTexture(crispTexture);
+            crispTexture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, crispWidth,
+                                             crispHeight);
+            if (crispTexture == nullptr) return;
+            SDL_SetTextureScaleMode(crispTexture, SDL_ScaleModeLinear);
+        }
+        SDL_SetRenderTarget(renderer, crispTexture);
+        SDL_RenderCopy(renderer, frameTexture, nullptr, nullptr);
+        SDL_SetRenderTarget(renderer, nullptr);
+        source = crispTexture;
+    }
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    SDL_RenderCopy(renderer, source, nullptr, &target);
+    SDL_RenderPresent(renderer);
+}
+
+namespace {
+
+FrostWindow* openFrostWindow(const FrostWindowProgram* program, char* error, std::size_t errorBytes) {
+    auto window = std::make_unique<FrostWindow>(*program);
+    std::promise<std::string> opened;
+    std::future<std::string> result = opened.get_future();
+    FrostWindow& running = *window;
+    window->thread = std::thread([&running, promise = std::move(opened)]() mutable { running.run(promise); });
+    const std::string reason = result.get();
+    if (!reason.empty()) {
+        window->thread.join();
+        std::snprintf(error, errorBytes, "%s", reason.c_str());
+        return nullptr;
+    }
+    return window.release();
+}
+
+void closeFrostWindow(FrostWindow* window) {
+    window->stop = true;
+    window->thread.join();
+    delete window;
+}
+
+constexpr FrostWindowModule kModule{host::kWindowInterfaceVersion, openFrostWindow, closeFrostWindow};
+
+}  // namespace
+
+extern "C" __attribute__((visibility("default"))) const FrostWindowModule* frostvellineWindowModule() {
+    return &kModule;
+}

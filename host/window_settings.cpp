@@ -1,0 +1,107 @@
+// One setting a line, so that a player can read and mend the file by hand.
+#include "host/window_settings.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+namespace host {
+
+namespace {
+
+constexpr int kSmallestSide = 64;
+constexpr int kLargestSide = 16384;
+
+std::optional<int> sideLength(std::string_view value) {
+    int number = 0;
+    const auto [end, failure] = std::from_chars(value.data(), value.data() + value.size(), number);
+    if (failure != std::errc{} || end != value.data() + value.size()) return std::nullopt;
+    if (number < kSmallestSide || number > kLargestSide) return std::nullopt;
+    return number;
+}
+
+std::string_view trimmed(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(" \t\r");
+    if (first == std::string_view::npos) return {};
+    return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
+}
+
+}  // namespace
+
+std::optional<std::filesystem::path> windowSettingsPath(const char* configHome, const char* home) {
+    const std::filesystem::path folder = configHome != nullptr ? configHome : "";
+    if (folder.is_absolute()) return folder / "frostvelline" / "window.conf";
+    const std::filesystem::path homeFolder = home != nullptr ? home : "";
+    if (homeFolder.is_absolute()) return homeFolder / ".config" / "frostvelline" / "window.conf";
+    return std::nullopt;
+}
+
+WindowSettings parseWindowSettings(std::string_view text) {
+    WindowSettings settings;
+    while (!text.empty()) {
+        const std::size_t lineEnd = std::min(text.find('\n'), text.size());
+        const std::string_view line = trimmed(text.substr(0, lineEnd));
+        text.remove_prefix(std::min(lineEnd + 1, text.size()));
+        const std::size_t blank = line.find_first_of(" \t");
+        if (blank == std::string_view::npos) continue;
+        const std::string_view name = line.substr(0, blank);
+        const std::string_view value = trimmed(line.substr(blank));
+        if (name == "width") {
+            settings.width = sideLength(value).value_or(settings.width);
+        } else if (name == "height") {
+            settings.height = sideLength(value).value_or(settings.height);
+        } else if (name == "fullscreen" && (value == "yes" || value == "no")) {
+            settings.fullscreen = value == "yes";
+        }
+    }
+    return settings;
+}
+
+std::string windowSettingsText(const WindowSettings& settings) {
+    return "# The Frostvelline window, as it was when it last closed.\nwidth " + std::to_string(settings.width) +
+           "\nheight " + std::to_string(settings.height) + "\nfullscreen " + (settings.fullscreen ? "yes" : "no") +
+           "\n";
+}
+
+WindowSettings loadWindowSettings(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return in ? parseWindowSettings(text.str()) : WindowSettings{};
+}
+
+bool saveWindowSettings(const std::filesystem::path& path, const WindowSettings& settings, std::string& error) {
+    std::error_code failure;
+    std::filesystem::create_directories(path.parent_path(), failure);
+    if (failure) {
+        error = failure.message();
+        return false;
+    }
+    // Two sessions closing at once each write their own new file; the later one stays.
+    std::filesystem::path fresh = path;
+    fresh += ".new-" + std::to_string(getpid());
+    {
+        errno = 0;
+        std::ofstream out(fresh, std::ios::binary | std::ios::trunc);
+        out << windowSettingsText(settings);
+        out.close();
+        if (!out) {
+            error = errno != 0 ? std::strerror(errno) : "it cannot be written";
+            std::filesystem::remove(fresh, failure);
+            return false;
+        }
+    }
+    std::filesystem::rename(fresh, path, failure);
+    if (failure) {
+        error = failure.message();
+        std::filesystem::remove(fresh, failure);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace host

@@ -1,0 +1,86 @@
+// The window's remembered size and fullscreen state: where the file lives, how it is read when
+// a player or a crash has spoiled it, and how it is replaced.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+
+#include "host/window_settings.h"
+#include "tests/support/run_program.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using host::WindowSettings;
+
+TEST(WindowSettings, TheFileLivesInTheConfigurationFolderOrInDotConfigOfHome) {
+    const struct {
+        const char* configHome;
+        const char* home;
+        std::optional<fs::path> path;
+    } cases[] = {
+        {"/cfg", "/home/ann", "/cfg/frostvelline/window.conf"},
+        {nullptr, "/home/ann", "/home/ann/.config/frostvelline/window.conf"},
+        {"", "/home/ann", "/home/ann/.config/frostvelline/window.conf"},
+        {"cfg", "/home/ann", "/home/ann/.config/frostvelline/window.conf"},  // relative: not to be used
+        {nullptr, nullptr, std::nullopt},
+        {"cfg", "home", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(host::windowSettingsPath(c.configHome, c.home), c.path)
+            << (c.configHome ? c.configHome : "(unset)") << " " << (c.home ? c.home : "(unset)");
+    }
+}
+
+TEST(WindowSettings, WhatIsMissingMalformedOrOutOfRangeKeepsItsDefault) {
+    const WindowSettings defaults;
+    const struct {
+        const char* text;
+        WindowSettings settings;
+    } cases[] = {
+        {"width 800\nheight 600\nfullscreen yes\n", {800, 600, true}},
+        {"# a comment\r\n  height\t500 \r\nwidth 1200\r\n", {1200, 500, false}},
+        {"", defaults},
+        {"fullscreen yes", {defaults.width, defaults.height, true}},
+        {"width 63\nheight 16385\n", defaults},
+        {"width 64\nheight 16384\n", {64, 16384, false}},
+        {"width -800\nheight 6OO\nfullscreen maybe\n", defaults},
+        {"width 99999999999999999999\nheight 700x\n", defaults},
+        {"width\nheight 600 400\nfullscreenyes\n", defaults},
+        {"colour blue\nwidth 1000\nwidth 1100\n", {1100, defaults.height, false}},  // the last one counts
+    };
+    for (const auto& c : cases) EXPECT_EQ(host::parseWindowSettings(c.text), c.settings) << c.text;
+}
+
+TEST(WindowSettings, ASavedFileReadsBackAndReplacesTheOldOneWhole) {
+    const fs::path folder = testsupport::freshFolder("host_settings_saved");
+    const fs::path path = folder / "config" / "frostvelline" / "window.conf";
+    EXPECT_EQ(host::loadWindowSettings(path), WindowSettings{});  // none yet
+
+    std::string error;
+    ASSERT_TRUE(host::saveWindowSettings(path, {1024, 600, true}, error)) << error;
+    EXPECT_EQ(host::loadWindowSettings(path), (WindowSettings{1024, 600, true}));
+    ASSERT_TRUE(host::saveWindowSettings(path, {700, 500, false}, error)) << error;
+    EXPECT_EQ(host::loadWindowSettings(path), (WindowSettings{700, 500, false}));
+    int files = 0;
+    for ([[maybe_unused]] const fs::directory_entry& entry : fs::directory_iterator(path.parent_path())) ++files;
+    EXPECT_EQ(files, 1) << "a new file was left beside the settings";
+}
+
+TEST(WindowSettings, AFileThatCannotBeWrittenIsReportedAndLeavesNothingBehind) {
+    const fs::path folder = testsupport::freshFolder("host_settings_unwritable");
+    std::ofstream(folder / "plain") << "not a folder\n";
+    fs::create_directories(folder / "taken" / "window.conf");  // a folder where the file should go
+    const fs::path paths[] = {folder / "plain" / "frostvelline" / "window.conf", folder / "taken" / "window.conf"};
+    for (const fs::path& path : paths) {
+        std::string error;
+        EXPECT_FALSE(host::saveWindowSettings(path, {800, 600, false}, error)) << path;
+        EXPECT_FALSE(error.empty()) << path;
+    }
+    int files = 0;
+    for ([[maybe_unused]] const fs::directory_entry& entry : fs::directory_iterator(folder / "taken")) ++files;
+    EXPECT_EQ(files, 1);
+}
+
+}  // namespace
