@@ -149,16 +149,23 @@ TEST_P(DataFileFaults, TheGamePlaysOrSaysADataFileIsMissing) {
             EXPECT_TRUE(run.standardOutput.empty() || run.standardOutput.find(kMissingMessage) != std::string::npos)
                 << run.standardOutput;
             EXPECT_EQ(fs::is_regular_file(folder / name), faultedIsFile);
-            if (faultedIsFile) EXPECT_EQ(fileText(folder / name), faulted) << "the failing file is left alone";
-            if (fs::exists(folder / kRecordsFile)) EXPECT_EQ(fileText(folder / kRecordsFile), recordsBefore);
+            if (faultedIsFile) {
+                EXPECT_EQ(fileText(folder / name), faulted) << "the failing file is left alone";
+            }
+            if (fs::exists(folder / kRecordsFile)) {
+                EXPECT_EQ(fileText(folder / kRecordsFile), recordsBefore);
+            }
         } else {
             EXPECT_EQ(run.standardOutput.find(kMissingMessage), std::string::npos);
             const std::string recordsAfter = fileText(folder / kRecordsFile);
             EXPECT_TRUE(isWholeRecordsFile(recordsAfter)) << recordsAfter;
-            if (!records) EXPECT_EQ(recordsAfter, cleanRecords()) << "the game did not play as it does whole";
+            if (!records) {
+                EXPECT_EQ(recordsAfter, cleanRecords()) << "the game did not play as it does whole";
+            }
         }
-        if (records && fault.fault != Fault::bytesFlipped)
+        if (records && fault.fault != Fault::bytesFlipped) {
             EXPECT_FALSE(run.standardError.empty()) << "records that cannot be read end the game";
+        }
     }
 }
 

@@ -41,7 +41,9 @@ void expectNoCrash(const GameOutcome& run) {
     EXPECT_FALSE(run.timedOut) << "a hang";
     EXPECT_FALSE(hasSanitizerReport(run.standardError)) << run.standardError;
     EXPECT_FALSE(run.leftProcesses);
-    if (!run.killed) EXPECT_EQ(run.exitStatus, 0) << run.standardError;
+    if (!run.killed) {
+        EXPECT_EQ(run.exitStatus, 0) << run.standardError;
+    }
 }
 
 int scratchFilesIn(const fs::path& folder) {
@@ -128,8 +130,9 @@ TEST(RecordsUnderFaults, UnwritableRecordsStayWholeAndTheGameStartsAgain) {
         fs::permissions(folder, fs::perms::all);
         expectNoCrash(run);
         expectRecordsOldOrNew(folder);
-        if (fileText(folder / kRecordsFile) == referenceRecords().atStart)
+        if (fileText(folder / kRecordsFile) == referenceRecords().atStart) {
             EXPECT_NE(run.standardError.find(": "), std::string::npos) << "a save that failed was not reported";
+        }
         EXPECT_EQ(scratchFilesIn(folder), 0) << "a failed save left its scratch file";
         expectTheGameStartsAgain(folder);
     }
