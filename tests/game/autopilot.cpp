@@ -87,6 +87,13 @@ std::optional<machine::Key> Autopilot::steer(const machine::MachineState& pc) {
     return keyFor(step);
 }
 
+void Autopilot::watch(const machine::MachineState& pc) {
+    if (pc.bios.videoMode != kBiosMode640x350) return;
+    followTrees(pc);
+    findNewTrees(pc);
+    keyDrift_.reset();
+}
+
 void Autopilot::cover(const Tree& tree, int by) {
     coverRows(tree, tree.y, tree.y + tree_.height, by);
 }

@@ -19,6 +19,8 @@ public:
     // At a wait for the next tick: the key to type, or none when the slope shows no run going
     // on (a level's end, a picture, a dialog) or the previous key is still waiting.
     std::optional<machine::Key> steer(const machine::MachineState& pc);
+    // Keeps up with the trees at a tick's start while someone else steers.
+    void watch(const machine::MachineState& pc);
 
     // The trees it sees or remembers, left x and top y as last drawn.
     struct Tree {

@@ -122,7 +122,8 @@ machine::Key characterKey(char c) {
 }
 
 RunResult runGameInProcess(const fs::path& folder, const Driver& driver,
-                           const std::map<std::string, std::string>& environment) {
+                           const std::map<std::string, std::string>& environment,
+                           const std::function<void(const machine::MachineState&)>& onStart) {
     programtest::ScopedEnvironment scoped;
     for (const char* name : {"SKI_SCRIPT", "SKI_AUDIO", "SKI_TICK_RATE", "COMSPEC"}) scoped.set(name, std::nullopt);
     for (const auto& [name, value] : environment) scoped.set(name, value);
@@ -137,6 +138,7 @@ RunResult runGameInProcess(const fs::path& folder, const Driver& driver,
     std::strncpy(pc.session.startFolder, absoluteFolder.c_str(), machine::kPathBytes - 1);
     scoped.set("SKI_MACHINE_FD", std::to_string(session->descriptor));
 
+    if (onStart) onStart(pc);
     RunResult result;
     CapturedStandardError standardError(absoluteFolder / ".stderr");
     {

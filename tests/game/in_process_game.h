@@ -51,9 +51,11 @@ struct RunResult {
 };
 
 // Plays from the program start in folder, which is the current directory meanwhile, with the
-// extra environment given (set for the run and its children, removed after).
+// extra environment given (set for the run and its children, removed after). onStart sees the
+// machine before the game begins.
 RunResult runGameInProcess(const std::filesystem::path& folder, const Driver& driver,
-                           const std::map<std::string, std::string>& environment = {});
+                           const std::map<std::string, std::string>& environment = {},
+                           const std::function<void(const machine::MachineState&)>& onStart = {});
 
 // Keys of the PC keyboard.
 inline constexpr machine::Key kEnterKey{13, 0x1C};

@@ -17,9 +17,12 @@ constexpr float kSkierStep = 5;
 void MeetingPlanner::plan(const game::GameState& s) {
     const auto& objectX = *s.objectX;
     const auto& objectY = *s.objectY;
+    int first = 0;
+    for (int i = 1; i <= 5; ++i)
+        if (objectY[i] < kTestRow && (first == 0 || objectY[i] > objectY[first])) first = i;
     for (int i = 1; i <= 5; ++i) {
         const float y = objectY[i];
-        if (y < kTreeStep || y >= kTestRow) continue;
+        if (y < kTreeStep || y >= kTestRow || (choice_ == Choice::first && i != first)) continue;
         const float ticksToTest = (kTestRow - y) / kTreeStep;
         const float x = objectX[i];
         const float skierX = x + static_cast<float>(offset_);
@@ -29,7 +32,7 @@ void MeetingPlanner::plan(const game::GameState& s) {
         if (std::fabs(skierX - s.skierX) / kSkierStep > ticksToTest - 1) continue;
         bool alone = true;
         for (int j = 1; j <= 5; ++j) alone = alone && (j == i || objectY[j] != y);
-        if (!alone) continue;
+        if (choice_ == Choice::alone && !alone) continue;
         planned_ = Meeting{i, x, skierX, s.tickCount + ticksToTest};
         return;
     }

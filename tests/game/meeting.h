@@ -21,7 +21,11 @@ class MeetingPlanner {
 public:
     // offset: skierX - treeX at the meeting; residue: treeX % 5 wanted, or any.
     static constexpr int kAnyResidue = -1;
-    MeetingPlanner(int offset, int residue) : offset_(offset), residue_(residue) {}
+    // alone: a tree that no other reaches the row with; first: the next tree to reach it (the
+    // first of its tick in slot order), so that none passes before it.
+    enum class Choice { alone, first };
+    MeetingPlanner(int offset, int residue, Choice choice = Choice::alone)
+        : offset_(offset), residue_(residue), choice_(choice) {}
 
     // At a tick's start: the key that brings the skier to the planned place, choosing a tree
     // first if none is planned. A planned tree that has gone (a new run) is forgotten.
@@ -34,6 +38,7 @@ private:
 
     int offset_;
     int residue_;
+    Choice choice_;
     std::optional<Meeting> planned_;
 };
 
