@@ -26,22 +26,22 @@ void drawSkier(Game& g) {
     g.con.drawBlock(g.s.skierX, 250, *g.s.skierBlocks, console::roundToInteger(g.s.skierPose), kReplace);
 }
 
+// A record's notice comes with a beep, once until its flag is cleared.
+void showNotice(Game& g, float& shown, float x, float y, int imageNumber) {
+    if (shown == 1) return;
+    drawImage(g, x, y, imageNumber, kReplace);
+    g.con.beep();
+    shown = 1;
+}
+
 void highScoreNotice(Game& g) {
     g.s.highScore = g.s.score;
-    if (g.s.scoreNoticeShown != 1) {
-        drawImage(g, 492, 190, 27, kReplace);
-        g.con.beep();
-        g.s.scoreNoticeShown = 1;
-    }
+    showNotice(g, g.s.scoreNoticeShown, 492, 190, 27);
 }
 
 void longestTimeNotice(Game& g) {
     g.s.longestTime = g.s.elapsedTime;
-    if (g.s.timeNoticeShown != 1) {
-        drawImage(g, 52, 125, 29, kReplace);
-        g.con.beep();
-        g.s.timeNoticeShown = 1;
-    }
+    showNotice(g, g.s.timeNoticeShown, 52, 125, 29);
 }
 
 Next collision(Game& g) {
