@@ -1,6 +1,7 @@
 // A small program of a session for the host's tests. Its command tail is a list of steps
-// separated by ';', run in order: it waits, reads keys, draws, beeps, plays tones and starts
-// children of itself, printing what it sees on standard output.
+// separated by ';', run in order: it waits, reads keys, draws, beeps, plays tones, looks at the
+// libraries it has mapped and starts children of itself, printing what it sees on standard
+// output.
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -8,6 +9,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -28,6 +30,14 @@ std::uint64_t clocksOfMs(std::uint64_t ms) { return ms * machine::kTimerClocksPe
 void printKeys(machine::MachineState& pc) {
     while (const std::optional<machine::Key> key = machine::popKey(pc.keyboard))
         std::printf("key %d %d\n", key->character, key->scanCode);
+}
+
+// Whether this process has the display library SDL mapped.
+bool sdlMapped() {
+    std::ifstream maps("/proc/self/maps");
+    for (std::string line; std::getline(maps, line);)
+        if (line.find("libSDL2") != std::string::npos) return true;
+    return false;
 }
 
 void startChild(machine::Machine& machine, const std::string& tail) {
@@ -110,6 +120,8 @@ bool runStep(machine::Machine& machine, const std::string& verb, std::istringstr
         machine.speakerPortWrite(0x61, static_cast<std::uint8_t>(machine.speakerPortRead(0x61) | 0x03));
         machine.waitUntil(machine.nowClocks() + clocksOfMs(ms));
         machine.speakerPortWrite(0x61, static_cast<std::uint8_t>(machine.speakerPortRead(0x61) & ~0x03));
+    } else if (verb == "libraries") {
+        std::printf("sdl %s\n", sdlMapped() ? "mapped" : "not mapped");
     } else if (verb == "bell") {
         std::printf("bell until %llu\n", static_cast<unsigned long long>(pc.timer.bellEndsAtClocks));
     } else if (verb == "child") {

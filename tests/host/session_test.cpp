@@ -164,6 +164,13 @@ TEST(ChildPrograms, AChildGetsItsTailUnchangedAndRunsTheSharedClock) {
               (Lines{"now 0", "tail [wait 1000;  tail]", "child exited 0", "after child now 1193180"}));
 }
 
+TEST(ChildPrograms, NoProgramOfAHeadlessSessionMapsTheDisplayLibrary) {
+    const ProbeRun run = probe("libraries; child libraries");
+    EXPECT_EQ(run.result.exitStatus, 0) << run.result.standardError;
+    EXPECT_EQ(linesOf(run.result.standardOutput),
+              (Lines{"sdl not mapped", "sdl not mapped", "child exited 0", "after child now 0"}));
+}
+
 TEST(ChildPrograms, AChildKilledWhileHoldingTheMachineLeavesItToTheParent) {
     const ProbeRun run = probe("wait 20; child wait 10; crash");
     EXPECT_EQ(run.result.exitStatus, 0) << run.result.standardError;
@@ -187,6 +194,18 @@ TEST(ChildPrograms, ASessionEndedInAChildEndsTheParentAtItsNextWait) {
         EXPECT_EQ(run.result.exitStatus, c.exitStatus) << c.script;
         EXPECT_EQ(run.result.standardOutput, "");
     }
+}
+
+TEST(WindowSession, AProgramWithoutTheWindowModuleBesideItSaysSoAndEnds) {
+    const fs::path folder = testsupport::freshFolder("host_" + testName());
+    fs::copy_file(HOST_PROBE, folder / "lonely_probe");
+    // The display is never reached: the module is looked for first.
+    const ProgramRun run = testsupport::runHeadless(folder / "lonely_probe", folder, "",
+                                                    {{"SKI_HEADLESS", "0"}, {"DISPLAY", ":4242"}}, {"print hello"});
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_EQ(run.standardOutput, "");
+    EXPECT_NE(run.standardError.find("cannot open a window"), std::string::npos) << run.standardError;
+    EXPECT_NE(run.standardError.find("frostvelline-window.so"), std::string::npos) << run.standardError;
 }
 
 // The recording's samples, the header checked on the way.
