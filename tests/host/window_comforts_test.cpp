@@ -91,10 +91,12 @@ struct Burst {
     int peak = 0;
 };
 
-// Stretches of sound, apart where a twentieth of a second or more is silent.
+// Stretches of sound, apart where a fifth of a second or more is silent: the tones have 300 ms
+// of silence between them, and a device that ran dry for a moment on a loaded machine may
+// leave a shorter gap inside one.
 std::vector<Burst> burstsOf(const std::vector<std::int16_t>& samples) {
     constexpr int kSounding = 200;
-    constexpr std::size_t kGapSamples = 2400;
+    constexpr std::size_t kGapSamples = 9600;
     std::vector<Burst> bursts;
     std::size_t lastSounding = 0;
     for (std::size_t i = 0; i < samples.size(); ++i) {
@@ -129,7 +131,10 @@ TEST_F(WindowComforts, F9MutesAndF10SoftensWhatIsHeard) {
 
     // Plain, filtered, (muted: nothing), plain.
     const std::vector<Burst> bursts = burstsOf(readHeard(folder_ / "heard.raw"));
-    ASSERT_EQ(bursts.size(), 3u);
+    std::string heard;
+    for (const Burst& burst : bursts)
+        heard += std::to_string(burst.soundingSamples) + " samples up to " + std::to_string(burst.peak) + "; ";
+    ASSERT_EQ(bursts.size(), 3u) << heard;
     for (const Burst& burst : bursts) {
         EXPECT_GT(burst.soundingSamples, 13000);
         EXPECT_LT(burst.soundingSamples, 15500);
