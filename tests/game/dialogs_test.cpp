@@ -3,9 +3,12 @@
 // 100 + 50 (n - 1) ms until the first collision (tick 31); the game is over by 20 s.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "tests/game/game_folder.h"
+#include "tests/game/in_process_game.h"
 #include "tests/game/screen.h"
 
 namespace gametest {
@@ -162,8 +165,65 @@ TEST(PauseDialog, OnlyEnterEndsThePause) {
     EXPECT_NE(Screen::fromPng(folder / "later.png").text(2, 65, 5), resumed.text(2, 65, 5)) << "the clock runs again";
 }
 
+struct ExtendedKeysCase {
+    const char* dialog;
+    std::optional<machine::Key> opener;  // typed after tick 5; none: the game over of no keys
+    machine::Key answer;
+};
+
+class ExtendedKeys : public testing::TestWithParam<ExtendedKeysCase> {};
+
+// Keys without a character come as code 0 and the scan code, and some scan codes are the codes
+// of Y, y, N, n or Enter: Shift+F6, Alt+2, Alt+keypad plus, Alt+F7. None of them answers.
+TEST_P(ExtendedKeys, NeverAnswerADialog) {
+    const ExtendedKeysCase& c = GetParam();
+    const std::vector<machine::Key> extended{{0, 'Y'}, {0, 'y'}, {0, 'N'}, {0, 'n'}, {0, 13},
+                                             kUpKey, kDownKey, kLeftKey, kRightKey};
+    const fs::path folder = gameFolder(kNoRecords);
+    std::size_t typed = 0;
+    bool answered = false;
+    std::optional<game::GameState> afterwards;
+    const Driver ticks = everyTick("Ann", [&](Moment& m) {
+        if (typed > 0) {
+            afterwards = m.state;
+            m.stop();
+        } else if (c.opener && m.state.tickCount == 5) {
+            m.press(*c.opener);
+        }
+    });
+    const RunResult run = runGameInProcess(
+        folder,
+        [&](Moment& m) {
+            ticks(m);
+            const bool open = c.opener ? m.state.tickCount == 6 : m.state.tries == -1;
+            if (m.wake != machine::WakeOn::emptyPoll || !open || m.keyWaiting() || answered) return;
+            if (typed < extended.size()) {
+                m.press(extended[typed++]);
+            } else {
+                m.press(c.answer);
+                answered = true;
+            }
+        },
+        interpreterEnvironment(folder, Viewers::notRun));
+    ASSERT_TRUE(afterwards) << run.standardError;
+    EXPECT_TRUE(answered) << "the dialog ended before its answer was typed";
+    EXPECT_EQ(typed, extended.size());
+    if (!c.opener) {
+        EXPECT_EQ(afterwards->tries, 5);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialogs, ExtendedKeys,
+                         testing::Values(ExtendedKeysCase{"GameOver", std::nullopt, characterKey('y')},
+                                         ExtendedKeysCase{"Quit", kEscKey, characterKey('n')},
+                                         ExtendedKeysCase{"Pause", characterKey('p'), kEnterKey}),
+                         [](const testing::TestParamInfo<ExtendedKeysCase>& info) {
+                             return std::string(info.param.dialog);
+                         });
+
 TEST(Records, HolderNamesComeBackExactlyAsWritten) {
-    const Records odd{" 999 ", "  \"Smith, J\"  ", " 999 ", "a,b", "Zoe \"Z\"", " 9 "};
+    // The third runs past column 37, where the value printed after it covers the rest.
+    const Records odd{" 999 ", "  \"Smith, J\"  ", " 999 ", "a,b", "Zoe \"Z\" of the long name that runs on and on", " 9 "};
     const fs::path folder = gameFolder(odd);
     const auto run = runSki(folder, kEscInTick12 + "660 key y\n700 snap board.png\n");
     ASSERT_EQ(run.exitStatus, 0) << run.standardError;
@@ -171,7 +231,7 @@ TEST(Records, HolderNamesComeBackExactlyAsWritten) {
     const Screen board = Screen::fromPng(folder / "board.png");
     EXPECT_EQ(board.text(8, 1, 14), "  \"Smith, J\"  ");
     EXPECT_EQ(board.text(13, 1, 3), "a,b");
-    EXPECT_EQ(board.text(18, 1, 7), "Zoe \"Z\"");
+    EXPECT_EQ(board.text(18, 1, 45), "Zoe \"Z\" of the long name that runs on 9 d on ");
 }
 
 }  // namespace

@@ -156,6 +156,7 @@ RunResult runGameInProcess(const fs::path& folder, const Driver& driver,
         } catch (const machine::SessionEnded& ended) {
             result.exitStatus = ended.exitStatus;
         }
+        result.finalBios = pc.bios;
         host::unlockMachine(pc);
     }
     result.standardError = standardError.finish();

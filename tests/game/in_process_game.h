@@ -48,6 +48,7 @@ Driver everyTick(std::string name, std::function<void(Moment&)> onTick);
 struct RunResult {
     int exitStatus = -1;
     std::string standardError;
+    machine::BiosState finalBios;  // the text screen and mode the program left
 };
 
 // Plays from the program start in folder, which is the current directory meanwhile, with the

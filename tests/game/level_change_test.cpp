@@ -28,6 +28,7 @@ protected:
     struct LevelEnd {
         game::GameState state;
         Screen screen;
+        std::uint64_t finishStartClocks = 0;
     };
 
     // Meets the first tree it can, then lets the autopilot ski; stops at level 2's second tick.
@@ -40,11 +41,12 @@ protected:
             const game::GameState& s = m.state;
             if (s.level == 2) {
                 levelTwo = s;
+                levelTwoSecondTickClocks = m.deadlineClocks;
                 levelTwoScreen = Screen::fromMachine(m.pc);
                 levelStateLeft = fs::exists(folder / "Leveldat.001");
                 m.stop();
             } else if (s.tickCount == s.levelLength) {
-                levelEnd = LevelEnd{s, Screen::fromMachine(m.pc)};  // the first wait of the finish
+                levelEnd = LevelEnd{s, Screen::fromMachine(m.pc), m.nowClocks()};  // the finish's first wait
             } else if (s.tries == 4) {
                 pilot.watch(m.pc);
                 m.press(crash.steer(s));
@@ -69,6 +71,7 @@ protected:
     RunResult run;
     std::optional<LevelEnd> levelEnd;
     std::optional<game::GameState> levelTwo;
+    std::uint64_t levelTwoSecondTickClocks = 0;
     Screen levelTwoScreen;
     bool levelStateLeft = true;
     int namePrompts = 0;
@@ -84,6 +87,10 @@ TEST_F(LevelOne, EndsInTheTickThatReaches1109AcrossCollisions) {
     EXPECT_TRUE(levelEnd->screen.boxIs(static_cast<int>(levelEnd->state.skierX), 250,
                                        static_cast<int>(levelEnd->state.skierX) + 21, 299, 0));
     EXPECT_EQ(levelEnd->screen.differencesFromReplace(loadPicture(folder / "Skavrn.032"), 206, 40), 0);
+    // The finish takes 60 ticks of the pace, and level 2's first tick follows it at once.
+    ASSERT_TRUE(levelTwo);
+    constexpr std::uint64_t kTickClocks = 59659;
+    EXPECT_EQ(levelTwoSecondTickClocks - kTickClocks - levelEnd->finishStartClocks, 60 * kTickClocks);
 }
 
 // What the level change leaves for the picture: the records, then the level state, both

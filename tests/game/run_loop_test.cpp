@@ -143,6 +143,39 @@ INSTANTIATE_TEST_SUITE_P(Offsets, CollisionWindow,
                                     std::to_string(o < 0 ? -o : o);
                          });
 
+struct PaceCase {
+    const char* rate;  // SKI_TICK_RATE, empty for none
+    std::uint64_t tickClocks;
+};
+
+class Pace : public testing::TestWithParam<PaceCase> {};
+
+// A tick's one poll of the keyboard comes before anything in it lets time pass: it sees the
+// tick's start.
+TEST_P(Pace, EachTickBeginsOneTickLengthAfterTheLast) {
+    const fs::path folder = gameFolder(kRecords);
+    std::vector<std::uint64_t> starts;
+    auto environment = interpreterEnvironment(folder, Viewers::notRun);
+    if (*GetParam().rate != '\0') environment["SKI_TICK_RATE"] = GetParam().rate;
+    const RunResult run = runGameInProcess(
+        folder,
+        [&, name = everyTick("Ann", [](Moment&) {})](Moment& m) {
+            name(m);
+            if (m.wake != machine::WakeOn::emptyPoll || static_cast<std::size_t>(m.state.tickCount) <= starts.size())
+                return;
+            starts.push_back(m.nowClocks());
+            if (starts.size() == 10) m.stop();
+        },
+        environment);
+    ASSERT_EQ(starts.size(), 10u) << run.standardError;
+    for (std::size_t i = 1; i < starts.size(); ++i) EXPECT_EQ(starts[i] - starts[i - 1], GetParam().tickClocks);
+}
+
+// 1193180 timer clocks a second.
+INSTANTIATE_TEST_SUITE_P(Rates, Pace,
+                         testing::Values(PaceCase{"", 59659}, PaceCase{"20", 59659}, PaceCase{"1", 1193180},
+                                         PaceCase{"7", 170454}, PaceCase{"1000", 1193}));
+
 // With no key at all the skier stands at 320 and the trees decide: the second run ends in tick
 // 57 at score 1, and the fifth collision, in tick 180, ends the game.
 class NoKeys : public testing::Test {
@@ -151,11 +184,12 @@ protected:
         game::GameState state;
         std::uint64_t nowClocks = 0;
         std::uint64_t deadlineClocks = 0;
+        std::uint64_t bellEndsAtClocks = 0;
         std::optional<Screen> screen;
     };
 
     void SetUp() override {
-        folder = gameFolder(kRecords);
+        folder = gameFolder({" 2 ", "Velline", " 1 ", "Velline", "Velline", " 2 "});
         const Driver ticks = everyTick("Ann", [&](Moment& m) {
             const int tick = static_cast<int>(m.state.tickCount);
             seen[tick] = look(m, std::count(std::begin(kScreenTicks), std::end(kScreenTicks), tick) != 0);
@@ -173,9 +207,10 @@ protected:
         ASSERT_EQ(run.exitStatus, kStoppedByDriver) << run.standardError;
     }
 
-    static constexpr int kScreenTicks[] = {3, 29, 56, 58, 179};
+    static constexpr int kScreenTicks[] = {3, 29, 30, 56, 58, 150, 179};
     static Seen look(const Moment& m, bool withScreen) {
-        return Seen{m.state, m.nowClocks(), m.deadlineClocks, withScreen ? std::optional<Screen>(Screen::fromMachine(m.pc)) : std::nullopt};
+        return Seen{m.state, m.nowClocks(), m.deadlineClocks, m.pc.timer.bellEndsAtClocks,
+                    withScreen ? std::optional<Screen>(Screen::fromMachine(m.pc)) : std::nullopt};
     }
     const Seen& after(int tick) const {
         const auto found = seen.find(tick);
@@ -214,6 +249,37 @@ TEST_F(NoKeys, CollisionCostsATryAndTwoPointsAndRestartsOnlyTheRun) {
     EXPECT_EQ(restarted.state.tickCount, before.state.tickCount + 2);
     // The one-second pause: 18 clock ticks of 1/18.2 s between tick 57's start and tick 58's.
     EXPECT_GE(restarted.deadlineClocks - before.deadlineClocks, 18 * machine::kTimerClocksPerSecond * 10 / 182);
+}
+
+// Old's records are 2 points and one second; the first run beats both, the second neither;
+// the fourth, from tick 86 to 152, beats the first run's time.
+TEST_F(NoKeys, RecordNoticesShowOnceAndTheTimeNoticeGoesWithTheRun) {
+    const Seen& firstRun = after(30);
+    const Seen& secondRun = after(56);
+    EXPECT_EQ(firstRun.state.highScore, firstRun.state.score) << "raised with every point above the record";
+    EXPECT_EQ(firstRun.state.longestTime, firstRun.state.elapsedTime);
+    EXPECT_EQ(firstRun.screen->text(6, 65, 3), " 3 ");
+    EXPECT_EQ(firstRun.screen->differencesFromReplace(loadPicture(folder / "Skavrn.027"), 492, 190), 0);
+    EXPECT_EQ(firstRun.screen->differencesFromReplace(loadPicture(folder / "Skavrn.029"), 52, 125), 0);
+    EXPECT_EQ(secondRun.state.longestTime, 1.5f) << "the first run's time";
+    EXPECT_EQ(secondRun.screen->differencesFromReplace(loadPicture(folder / "Skavrn.027"), 492, 190), 0);
+    EXPECT_EQ(secondRun.screen->differencesFromReplace(loadPicture(folder / "Skavrn.028"), 52, 125), 0)
+        << "the collision put the plain place back";
+    EXPECT_EQ(after(150).screen->differencesFromReplace(loadPicture(folder / "Skavrn.029"), 52, 125), 0)
+        << "every run can show the time notice again";
+
+    // The score notice beeps the first time only; later points above the record are quiet.
+    constexpr std::uint64_t kBellClocks = machine::kTimerClocksPerSecond * 15 / 100;
+    int loudScoreRecords = 0, quietScoreRecords = 0;
+    for (auto it = std::next(seen.begin()); it != seen.end(); ++it) {
+        const Seen &before = std::prev(it)->second, &now = it->second;
+        if (it->first != std::prev(it)->first + 1) continue;
+        if (now.state.highScore <= before.state.highScore || now.state.longestTime > before.state.longestTime) continue;
+        const bool beeped = now.bellEndsAtClocks == before.deadlineClocks + kBellClocks;
+        (beeped ? loudScoreRecords : quietScoreRecords) += 1;
+    }
+    EXPECT_EQ(loudScoreRecords, 1);
+    EXPECT_GT(quietScoreRecords, 0);
 }
 
 TEST_F(NoKeys, FifthCollisionOfTheLevelEndsTheGameAtOnce) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/game/game_folder.h"
+#include "tests/game/in_process_game.h"
 #include "tests/game/screen.h"
 
 namespace gametest {
@@ -170,6 +171,35 @@ INSTANTIATE_TEST_SUITE_P(Files, MissingDataFile, testing::Values("SKAvrn.002", "
                              name[6] = '_';
                              return name;
                          });
+
+TEST(ErrorTrap, WritesOnlyItsOneLineInColour6) {
+    const fs::path folder = gameFolder(kRecords);
+    fs::remove(folder / "SKAvrn.002");
+    const RunResult run = runGameInProcess(folder, [](Moment&) {}, interpreterEnvironment(folder, Viewers::notRun));
+    const std::string message = "A DATA FILE IS MISSING";
+    for (std::size_t column = 0; column < 80; ++column) {
+        const machine::TextCell& cell = run.finalBios.text[0][column];
+        EXPECT_EQ(cell.character, column < message.size() ? message[column] : ' ') << column;
+        if (column < message.size()) {
+            EXPECT_EQ(cell.attribute & 0x0F, 6) << column;
+        }
+    }
+    for (int row = 1; row < machine::kTextRows; ++row)
+        for (const machine::TextCell& cell : run.finalBios.text[row]) EXPECT_EQ(cell.character, ' ') << row;
+}
+
+class TickRate : public testing::TestWithParam<const char*> {};
+
+TEST_P(TickRate, OutsideOneToAThousandIsRefusedBeforeTheGameStarts) {
+    const fs::path folder = gameFolder(kRecords);
+    const auto run = runSki(folder, "", Viewers::notRun, {{"SKI_TICK_RATE", GetParam()}});
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_EQ(run.standardError, std::string("ski: SKI_TICK_RATE must be a whole number of ticks a second from 1 to "
+                                             "1000, not \"") + GetParam() + "\"\n");
+    EXPECT_TRUE(childCommands(folder).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(BadValues, TickRate, testing::Values("0", "1001", "-5", "twenty", "20x", "2.5"));
 
 TEST(SameScript, GivesTheSameGameTwice) {
     const std::string script =
