@@ -151,6 +151,41 @@ TEST(RecordsUnderFaults, RefusedWritesKeepTheOldRecordsAndTheGameStartsAgain) {
     expectTheGameStartsAgain(folder);
 }
 
+// Whatever lies in the way of the level state file: the level change either goes through
+// (a left-over file is replaced) or ends the game through its trap with the records whole.
+struct LevelStateCase {
+    const char* name;
+    bool folder;
+    bool playsOn;
+};
+
+constexpr LevelStateCase kLevelStateCases[] = {
+    {"a left-over file of rubbish", false, true},
+    {"a folder of that name", true, false},
+};
+
+TEST(RecordsUnderFaults, TheLevelStateFileInTheWayLeavesWholeRecordsAndTheGameStartsAgain) {
+    for (const LevelStateCase& in : kLevelStateCases) {
+        SCOPED_TRACE(in.name);
+        const fs::path folder = freshGameCopy(currentTestName());
+        if (in.folder) {
+            fs::create_directory(folder / "LEVELDAT.001");
+        } else {
+            writeText(folder / "leveldat.001", std::string("\x1A\0 9e99\r\n,,\"", 11));
+        }
+        const GameOutcome run = play(folder, levelOneScript());
+        expectNoCrash(run);
+        expectRecordsOldOrNew(folder);
+        if (in.playsOn) {
+            EXPECT_TRUE(run.standardError.empty()) << run.standardError;
+            EXPECT_EQ(fileText(folder / kRecordsFile), referenceRecords().afterScoreBoard);
+        } else {
+            EXPECT_EQ(run.standardError.rfind("ski: ", 0), 0u) << "the trap names the file it met";
+        }
+        expectTheGameStartsAgain(folder);
+    }
+}
+
 // A small file system of its own, filled up but for a few bytes.
 class FullDisk : public testing::Test {
 protected:
