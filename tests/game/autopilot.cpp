@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "machine/keyboard.h"
-#include "tests/game/screen.h"
+#include "tests/game/picture.h"
 
 namespace gametest {
 
@@ -14,6 +14,8 @@ namespace {
 // in steps of 5; a tree moves 10 pixels a tick, shows first at y 10, tests the skier's row at
 // y 250 and is wiped at y 280; a tree at x meets the skier at X when x - 17 < X < x + 20.
 constexpr std::uint8_t kBiosMode640x350 = 0x10;
+constexpr int kScreenWidth = 640;
+constexpr int kScreenHeight = 350;
 constexpr int kSkierRow = 250;
 constexpr int kLeftmostSkier = 210;
 constexpr int kSkierPlaces = 39;

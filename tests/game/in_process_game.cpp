@@ -15,8 +15,8 @@
 #include "host/key_table.h"
 #include "host/shared_session.h"
 #include "machine/keyboard.h"
-#include "tests/program/program_fixture.h"
 #include "tests/support/run_program.h"
+#include "tests/support/scoped_environment.h"
 
 namespace gametest {
 
@@ -124,7 +124,7 @@ machine::Key characterKey(char c) {
 RunResult runGameInProcess(const fs::path& folder, const Driver& driver,
                            const std::map<std::string, std::string>& environment,
                            const std::function<void(const machine::MachineState&)>& onStart) {
-    programtest::ScopedEnvironment scoped;
+    testsupport::ScopedEnvironment scoped;
     for (const char* name : {"SKI_SCRIPT", "SKI_AUDIO", "SKI_TICK_RATE", "COMSPEC"}) scoped.set(name, std::nullopt);
     for (const auto& [name, value] : environment) scoped.set(name, value);
     const fs::path absoluteFolder = fs::absolute(folder);

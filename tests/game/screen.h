@@ -9,21 +9,12 @@
 #include <vector>
 
 #include "machine/machine_state.h"
+#include "tests/game/picture.h"
 
 namespace gametest {
 
 inline constexpr int kScreenWidth = 640;
 inline constexpr int kScreenHeight = 350;
-
-// A block as colour numbers, row by row, read from one of the game's image files.
-struct Picture {
-    int width = 0;
-    int height = 0;
-    std::vector<int> colours;
-    int at(int x, int y) const { return colours[static_cast<std::size_t>(y * width + x)]; }
-};
-
-Picture loadPicture(const std::filesystem::path& imageFile);
 
 enum class Draw { replace, xorOnto };
 
