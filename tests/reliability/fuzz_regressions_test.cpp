@@ -1,4 +1,4 @@
-// Every input a fuzzer ever found a fault with, and every seed, through its fuzz body: each
+// The seeds and every input a fuzzer ever found a fault with, through their fuzz body: each
 // must keep all the promises the body checks (also in builds without libFuzzer).
 #include <gtest/gtest.h>
 
@@ -44,14 +44,12 @@ protected:
     }
 };
 
-TEST_P(FuzzRegressions, FoundInputsKeepEveryPromise) {
-    runAll(GetParam(), inputsIn(fs::path(FROST_SOURCE_DIR) / "tests/reliability/fuzz_cases" / GetParam().name));
-}
-
-TEST_P(FuzzRegressions, SeedsKeepEveryPromise) {
+// The seeds, and every input a fuzzer found a fault with (added under fuzz_cases/BODY/).
+TEST_P(FuzzRegressions, SeedsAndFoundInputsKeepEveryPromise) {
     const std::vector<fs::path> seeds = inputsIn(fs::path(FROST_FUZZ_SEEDS) / GetParam().name);
     ASSERT_FALSE(seeds.empty()) << "the seed corpus was not made";
     runAll(GetParam(), seeds);
+    runAll(GetParam(), inputsIn(fs::path(FROST_SOURCE_DIR) / "tests/reliability/fuzz_cases" / GetParam().name));
 }
 
 INSTANTIATE_TEST_SUITE_P(Bodies, FuzzRegressions, testing::ValuesIn(fuzz::kBodies),
