@@ -94,11 +94,11 @@ void readLevelState(Game& g) {
 }
 
 [[noreturn]] void finalSequence(Game& g) {
-    g.program.runChild("TLVKOPa LEVEL.005");
+    showPicture(g, "TLVKOPa LEVEL.005");
     for (const char* command : {"TLVKopc skavrn.041", "TLVKopc skavrn.042", "TLVKopc skavrn.043",
                                 "TLVKopc skavrn.044", "TLVKop Skavrn.045"}) {
         g.program.resetProgram(g.s);
-        g.program.runChild(command);
+        showPicture(g, command);
     }
     g.program.endProgram();
 }
@@ -120,7 +120,7 @@ Next endOfLevel(Game& g) {
     const std::size_t found = number.find(' ');
     const std::size_t position = found == std::string::npos ? 0 : found + 1;  // counted from 1; 0 when none
     const std::string digit = position < number.size() ? number.substr(position, 1) : "";
-    g.program.runChild("TLVKOP LEVEL.00" + digit);
+    showPicture(g, "TLVKOP LEVEL.00" + digit);
     g.s.level = g.s.level + 1;
     g.lastFileName = "leveldat.001";
     g.files.deleteFile("leveldat.001");

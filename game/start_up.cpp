@@ -68,6 +68,11 @@ int runGame(Game& g) {
     });
 }
 
+void showPicture(Game& g, const std::string& commandLine) {
+    g.lastFileName = commandLine;
+    g.program.runChild(commandLine);
+}
+
 std::string imageFileName(int imageNumber) {
     char name[16];
     std::snprintf(name, sizeof name, imageNumber <= 7 ? "SKAVRN.%03d" : "Skavrn.%03d", imageNumber);
@@ -78,8 +83,8 @@ Next levelStart(Game& g) {
     GameState& s = g.s;
     s.scoreNoticeShown = 0;
     if (s.firstRun != 0) {
-        g.program.runChild("TLVKopb skavrn.021");
-        g.program.runChild("TLVKOPa skavrn.001");
+        showPicture(g, "TLVKopb skavrn.021");
+        showPicture(g, "TLVKOPa skavrn.001");
     }
     readRecords(g);
     s.objectCount = 5;

@@ -68,7 +68,7 @@ std::string fileText(const fs::path& path) { return testsupport::readFile(path);
 testsupport::ProgramRun runSki(const fs::path& folder, const std::string& script, Viewers viewers,
                                const std::map<std::string, std::string>& moreEnvironment) {
     std::map<std::string, std::string> environment = interpreterEnvironment(folder, viewers);
-    environment.insert(moreEnvironment.begin(), moreEnvironment.end());
+    for (const auto& [name, value] : moreEnvironment) environment[name] = value;
     return testsupport::runHeadless(fs::path(FROST_GAME_DIR) / "ski", folder, script, environment);
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -186,6 +187,16 @@ TEST(ErrorTrap, WritesOnlyItsOneLineInColour6) {
     }
     for (int row = 1; row < machine::kTextRows; ++row)
         for (const machine::TextCell& cell : run.finalBios.text[row]) EXPECT_EQ(cell.character, ' ') << row;
+}
+
+TEST(ErrorTrap, NamesTheViewerCommandThatCouldNotStart) {
+    const fs::path folder = gameFolder(kRecords);
+    const fs::path broken = folder / "broken-interpreter";
+    std::ofstream(broken) << "not a program";
+    fs::permissions(broken, fs::perms::owner_all);
+    const auto run = runSki(folder, "", Viewers::notRun, {{"COMSPEC", broken.string()}});
+    EXPECT_EQ(run.standardError, "ski: TLVKopb skavrn.021: Illegal function call (5)\n");
+    EXPECT_EQ(run.standardOutput, "A DATA FILE IS MISSING\n");
 }
 
 class TickRate : public testing::TestWithParam<const char*> {};
