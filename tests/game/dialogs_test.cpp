@@ -39,6 +39,7 @@ TEST_P(NewGame, StartsOnLevelOneWithFiveTriesAndWritesNothing) {
     } status[] = {{2, 65, " 0 "}, {4, 65, " 0 "}, {10, 65, " 5 "}, {12, 65, " 1 "}};
     for (const auto& s : status) EXPECT_EQ(again.text(s.row, s.column, 3), s.text) << "row " << s.row;
     EXPECT_EQ(again.differencesFromReplace(loadPicture(folder / "Skavrn.026"), 492, 190), 0);
+    EXPECT_EQ(again.text(6, 65, 4), over.text(6, 65, 4)) << "the records raised in play stay; none is read";
     EXPECT_EQ(fileText(folder / "SKAvrn.002"), recordsFileText(kNoRecords));
 }
 
@@ -130,6 +131,13 @@ TEST_P(QuitAnswer, EndsTheGameWithTheScoreBoard) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Yes, QuitAnswer, testing::Values("y", "Y", "Enter"));
+
+TEST(ScoreBoard, AKeyEndsItsPauseEarly) {
+    const fs::path folder = gameFolder(kNoRecords);
+    const auto run = runSki(folder, kEscInTick12 + "660 key y\n1500 key Space\n1600 snap gone.png\n");
+    ASSERT_EQ(run.exitStatus, 0) << run.standardError;
+    EXPECT_FALSE(fs::exists(folder / "gone.png"));
+}
 
 TEST(QuitDialog, OtherKeysAreReadAndIgnored) {
     const fs::path folder = gameFolder(kNoRecords);

@@ -2,9 +2,12 @@
 // deliberate collision: what is written, shown and read across the change.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
+#include <memory>
 #include <optional>
 
+#include "machine/bios.h"
 #include "tests/game/autopilot.h"
 #include "tests/game/game_folder.h"
 #include "tests/game/in_process_game.h"
@@ -47,6 +50,7 @@ protected:
                 m.stop();
             } else if (s.tickCount == s.levelLength) {
                 levelEnd = LevelEnd{s, Screen::fromMachine(m.pc), m.nowClocks()};  // the finish's first wait
+                finishing = true;
             } else if (s.tries == 4) {
                 pilot.watch(m.pc);
                 m.press(crash.steer(s));
@@ -59,6 +63,10 @@ protected:
             [&](Moment& m) {
                 namePrompts += m.waitsForLine();
                 ticks(m);
+                if (keepFinish && finishing && !levelTwo && m.waitsForTime()) {
+                    lastFinishPlanes.resize(sizeof m.pc.vga.planes);
+                    std::memcpy(lastFinishPlanes.data(), m.pc.vga.planes, sizeof m.pc.vga.planes);
+                }
             },
             interpreterEnvironment(folder, Viewers::notRun),
             [&](const machine::MachineState& pc) {
@@ -70,6 +78,9 @@ protected:
     fs::path folder = gameFolder(kRecords);
     RunResult run;
     std::optional<LevelEnd> levelEnd;
+    bool keepFinish = false;  // keep the display memory of every wait of the finish
+    bool finishing = false;
+    std::vector<std::uint8_t> lastFinishPlanes;  // display memory at the finish's last wait
     std::optional<game::GameState> levelTwo;
     std::uint64_t levelTwoSecondTickClocks = 0;
     Screen levelTwoScreen;
@@ -77,6 +88,33 @@ protected:
     int namePrompts = 0;
     std::vector<LoadingWatch::Look> loadings;
 };
+
+// The finish, painted step by step over the slope as its first wait showed it: the banner, the
+// skier rising with or, the curtain, the banner again and the eraser at the top.
+TEST_F(LevelOne, FinishDrawsItsStepsOverTheSlope) {
+    keepFinish = true;
+    play(false);
+    ASSERT_TRUE(levelEnd && !lastFinishPlanes.empty()) << run.standardError;
+    const int x = static_cast<int>(levelEnd->state.skierX);
+    Screen expected = levelEnd->screen;
+    const Picture banner1 = loadPicture(folder / "Skavrn.032"), banner2 = loadPicture(folder / "Skavrn.033");
+    const auto banner = [&] {
+        for (int i = 0; i <= 11; ++i) {
+            expected.draw(banner1, 206 + 20 * i, 40, Draw::replace);
+            expected.draw(banner2, 216 + 20 * i, 40, Draw::replace);
+        }
+    };
+    banner();
+    for (int y = 199; y >= 0; --y) expected.draw(loadPicture(folder / "SKAVRN.006"), x, y, Draw::orOnto);
+    expected.fill(x, 65, x + 21, 249, 0);
+    banner();
+    expected.draw(loadPicture(folder / "SKAVRN.003"), x, 0, Draw::replace);
+
+    const auto shown = std::make_unique<machine::MachineState>();
+    machine::biosSetMode(*shown, 0x10);
+    std::memcpy(shown->vga.planes, lastFinishPlanes.data(), lastFinishPlanes.size());
+    EXPECT_EQ(Screen::fromMachine(*shown).differencesIn(expected, 208, 0, 445, 319), 0);
+}
 
 TEST_F(LevelOne, EndsInTheTickThatReaches1109AcrossCollisions) {
     play(false);

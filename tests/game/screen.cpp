@@ -134,7 +134,8 @@ void Screen::draw(const Picture& block, int x, int y, Draw how) {
     for (int r = 0; r < block.height; ++r) {
         for (int c = 0; c < block.width; ++c) {
             int& p = pixel(x + c, y + r);
-            p = how == Draw::replace ? block.at(c, r) : p ^ block.at(c, r);
+            const int b = block.at(c, r);
+            p = how == Draw::replace ? b : how == Draw::xorOnto ? p ^ b : p | b;
         }
     }
 }

@@ -16,7 +16,7 @@ namespace gametest {
 inline constexpr int kScreenWidth = 640;
 inline constexpr int kScreenHeight = 350;
 
-enum class Draw { replace, xorOnto };
+enum class Draw { replace, xorOnto, orOnto };
 
 class Screen {
 public:
