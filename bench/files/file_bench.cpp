@@ -60,7 +60,11 @@ void numberItems(benchmark::State& state) {
     BenchFolder folder;
     std::string text;
     const int lines = 10000;
-    for (int i = 0; i < lines; ++i) text += " " + std::to_string(i) + ".25 \r\n";
+    for (int i = 0; i < lines; ++i) {
+        text += ' ';
+        text += std::to_string(i);
+        text += ".25 \r\n";
+    }
     writeFile("numbers.txt", text);
     FileTable files;
     for (auto _ : state) {

@@ -131,7 +131,9 @@ GifBuilder colouredGif(const std::vector<std::uint8_t>& data) {
     gif.palette.clear();
     for (int k = 0; k < 4; ++k) {
         const auto component = [](int value) { return static_cast<std::uint8_t>(value); };
-        gif.palette.insert(gif.palette.end(), {component(8 * k + 3), component(4 * k + 1), component(255 - 8 * k)});
+        gif.palette.push_back(component(8 * k + 3));
+        gif.palette.push_back(component(4 * k + 1));
+        gif.palette.push_back(component(255 - 8 * k));
     }
     gif.data = data;
     return gif;
