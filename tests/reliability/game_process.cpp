@@ -6,6 +6,7 @@
 #include <grp.h>
 #include <poll.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -103,27 +104,40 @@ GameOutcome runGame(const GameLaunch& launch) {
     argv.push_back(nullptr);
     const std::string folder = launch.folder.string();
     const bool dropRights = launch.asUserWithoutRights && geteuid() == 0;
-    rlimit sizeLimit{};
-    if (launch.fileSizeLimitBytes) sizeLimit = {*launch.fileSizeLimitBytes, *launch.fileSizeLimitBytes};
 
     int outPipe[2];
     int errPipe[2];
     if (pipe2(outPipe, O_CLOEXEC) != 0 || pipe2(errPipe, O_CLOEXEC) != 0) throw std::runtime_error("no pipes");
-    const pid_t pid = fork();
-    if (pid < 0) throw std::runtime_error("cannot fork");
-    if (pid == 0) {
-        setpgid(0, 0);
-        const int nothing = open("/dev/null", O_RDONLY);
-        if (nothing < 0 || dup2(nothing, 0) < 0 || dup2(outPipe[1], 1) < 0 || dup2(errPipe[1], 2) < 0 ||
-            chdir(folder.c_str()) != 0)
-            _exit(126);
-        if (launch.fileSizeLimitBytes) {
-            signal(SIGXFSZ, SIG_IGN);  // a write past the limit then fails instead of ending the program
-            if (setrlimit(RLIMIT_FSIZE, &sizeLimit) != 0) _exit(126);
+    pid_t pid = 0;
+    if (dropRights) {
+        // A fork, for the change of user between it and the exec.
+        pid = fork();
+        if (pid < 0) throw std::runtime_error("cannot fork");
+        if (pid == 0) {
+            setpgid(0, 0);
+            const int nothing = open("/dev/null", O_RDONLY);
+            if (nothing < 0 || dup2(nothing, 0) < 0 || dup2(outPipe[1], 1) < 0 || dup2(errPipe[1], 2) < 0 ||
+                chdir(folder.c_str()) != 0 || setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0)
+                _exit(126);
+            execve(argv[0], argv.data(), envp.data());
+            _exit(127);
         }
-        if (dropRights && (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0)) _exit(126);
-        execve(argv[0], argv.data(), envp.data());
-        _exit(127);
+    } else {
+        // A spawn shares no pages with this process, so the game's peak memory is its own.
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_adddup2(&actions, outPipe[1], 1);
+        posix_spawn_file_actions_adddup2(&actions, errPipe[1], 2);
+        posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+        posix_spawnattr_t attributes;
+        posix_spawnattr_init(&attributes);
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+        posix_spawnattr_setpgroup(&attributes, 0);
+        const int failure = posix_spawn(&pid, argv[0], &actions, &attributes, argv.data(), envp.data());
+        posix_spawnattr_destroy(&attributes);
+        posix_spawn_file_actions_destroy(&actions);
+        if (failure != 0) throw std::runtime_error("cannot start " + argText[0]);
     }
     setpgid(pid, pid);
     close(outPipe[1]);

@@ -1,6 +1,6 @@
 // Runs the game or a viewer headless in a folder, as the reliability tests and the soak need
-// it: in a process group of its own, with a time limit, optional faults set up in the child
-// (a file size limit, a user without rights), a kill on a condition, and what it left behind.
+// it: in a process group of its own, with a time limit, as a user without rights if asked, a
+// kill on a condition, and what it left behind.
 #pragma once
 
 #include <sys/types.h>
@@ -10,7 +10,6 @@
 #include <filesystem>
 #include <functional>
 #include <map>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,7 +22,6 @@ struct GameLaunch {
     std::vector<std::string> arguments;
     std::map<std::string, std::string> environment;  // added to SKI_HEADLESS=1
     std::chrono::milliseconds timeLimit{60000};
-    std::optional<std::uint64_t> fileSizeLimitBytes;  // writes past it fail (EFBIG), as on a full disk
     bool asUserWithoutRights = false;          // when started by root: as user and group 65534
     // Called now and then while the game runs; returning true kills its whole process group.
     std::function<bool(pid_t)> killWhen;
