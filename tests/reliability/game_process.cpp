@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -47,6 +48,14 @@ std::vector<std::string> descriptorsOf(pid_t pid) {
     }
     closedir(dir);
     return open;
+}
+
+// The peak resident memory of a process's own address space so far (VmHWM), in KiB.
+long memoryHighWaterKb(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
+    return 0;
 }
 
 // Reads what is there; false once the pipe has closed.
@@ -123,7 +132,6 @@ GameOutcome runGame(const GameLaunch& launch) {
             _exit(127);
         }
     } else {
-        // A spawn shares no pages with this process, so the game's peak memory is its own.
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
@@ -159,6 +167,8 @@ GameOutcome runGame(const GameLaunch& launch) {
             std::error_code gone;
             execed = fs::read_symlink("/proc/" + std::to_string(pid) + "/exe", gone) == runningProgram;
         }
+        // The exit's own figure would count the pages shared with this process before the exec.
+        if (execed) outcome.peakMemoryKb = std::max(outcome.peakMemoryKb, memoryHighWaterKb(pid));
         if (std::vector<std::string> open = execed ? descriptorsOf(pid) : std::vector<std::string>();
             static_cast<int>(open.size()) > outcome.peakDescriptors) {
             outcome.peakDescriptors = static_cast<int>(open.size());
@@ -178,7 +188,6 @@ GameOutcome runGame(const GameLaunch& launch) {
     outcome.exited = WIFEXITED(status);
     outcome.exitStatus = outcome.exited ? WEXITSTATUS(status) : -1;
     outcome.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
-    outcome.peakMemoryKb = usage.ru_maxrss;
     const auto drainDeadline = std::chrono::steady_clock::now() + kDrainLimit;
     while ((fds[0] >= 0 || fds[1] >= 0) && std::chrono::steady_clock::now() < drainDeadline)
         pollPipes(fds, outcome.standardOutput, outcome.standardError, kPollStep);

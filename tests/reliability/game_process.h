@@ -34,7 +34,7 @@ struct GameOutcome {
     bool timedOut = false;  // killed at the time limit: a hang
     bool killed = false;    // killed by killWhen
     bool leftProcesses = false;  // something of its process group still ran after it ended
-    long peakMemoryKb = 0;  // the game process's own peak resident memory
+    long peakMemoryKb = 0;  // the game process's own peak resident memory, as last sampled
     int peakDescriptors = 0;  // the most open descriptors seen in the game process
     std::vector<std::string> peakDescriptorNames;  // "number target" of each, at that moment
     std::string standardOutput;
