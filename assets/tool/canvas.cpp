@@ -68,14 +68,6 @@ void blit(Canvas& canvas, const Canvas& source, int x, int y, int transparent) {
             if (source.at(c, r) != transparent) canvas.set(x + c, y + r, source.at(c, r));
 }
 
-void blitMapped(Canvas& canvas, const Canvas& source, int x, int y, const std::vector<int>& colourMap) {
-    for (int r = 0; r < source.height; ++r)
-        for (int c = 0; c < source.width; ++c) {
-            const int mapped = colourMap[source.at(c, r)];
-            if (mapped >= 0) canvas.set(x + c, y + r, std::uint8_t(mapped));
-        }
-}
-
 Canvas mirrored(const Canvas& source) {
     Canvas out(source.width, source.height);
     for (int r = 0; r < source.height; ++r)

@@ -37,8 +37,6 @@ void fillPolygon(Canvas& canvas, const std::vector<Point>& corners, std::uint8_t
 
 // Copies every pixel of source that is not `transparent` onto canvas at (x, y).
 void blit(Canvas& canvas, const Canvas& source, int x, int y, int transparent = -1);
-// The same with each source pixel put through a colour map (source colour -> canvas colour).
-void blitMapped(Canvas& canvas, const Canvas& source, int x, int y, const std::vector<int>& colourMap);
 Canvas mirrored(const Canvas& source);
 Canvas scaled(const Canvas& source, int factorX, int factorY);
 

@@ -38,24 +38,6 @@ Bytes encodeBlock(const Canvas& block) {
     return out;
 }
 
-Canvas decodeBlock(const Bytes& bytes) {
-    if (bytes.size() < 4) throw std::runtime_error("block shorter than its header");
-    const int width = bytes[0] | bytes[1] << 8, height = bytes[2] | bytes[3] << 8;
-    const int planeRowBytes = (width + 7) / 8;
-    if (bytes.size() < 4 + std::size_t(4) * planeRowBytes * height) throw std::runtime_error("block cut short");
-    Canvas out(width, height);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            int colour = 0;
-            for (int plane = 0; plane < 4; ++plane) {
-                const std::uint8_t byte = bytes[4 + (std::size_t(y) * 4 + plane) * planeRowBytes + x / 8];
-                colour |= (byte >> (7 - x % 8) & 1) << plane;
-            }
-            out.set(x, y, std::uint8_t(colour));
-        }
-    return out;
-}
-
 Bytes imageFile(const Bytes& data) {
     if (data.size() > 0xFFFF) throw std::runtime_error("an image file holds at most 65535 bytes");
     // Segment and offset are what a save from display memory would have named; the loader ignores them.

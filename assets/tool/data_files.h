@@ -19,8 +19,6 @@ extern const std::array<Rgb, 16> kEgaColours;
 
 // Width and height words, then each row as four plane rows (plane 0 first), bit 7 leftmost.
 Bytes encodeBlock(const Canvas& block);
-// The inverse, for checks: the canvas a block's bytes describe.
-Canvas decodeBlock(const Bytes& bytes);
 // The 7-byte header (marker 0xFD, segment, offset, length) followed by the data.
 Bytes imageFile(const Bytes& data);
 

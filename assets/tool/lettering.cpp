@@ -38,8 +38,6 @@ int textWidth(const Font& font, const std::string& text, const TextStyle& style)
     return (int(text.size()) * advance - style.spacing) * style.scaleX;
 }
 
-int textHeight(const TextStyle& style) { return kGlyphHeight * style.scaleY; }
-
 Canvas textMask(const Font& font, const std::string& text, const TextStyle& style) {
     const int advance = kGlyphWidth + (style.bold ? 1 : 0) + style.spacing;
     Canvas unscaled(std::max(1, textWidth(font, text, style) / style.scaleX), kGlyphHeight);
@@ -61,11 +59,6 @@ void drawText(Canvas& canvas, const Font& font, int x, int y, const std::string&
     for (int r = 0; r < mask.height; ++r)
         for (int c = 0; c < mask.width; ++c)
             if (mask.at(c, r)) canvas.set(x + c, y + r, colour);
-}
-
-void drawTextCentred(Canvas& canvas, const Font& font, int centreX, int y, const std::string& text,
-                     std::uint8_t colour, const TextStyle& style) {
-    drawText(canvas, font, centreX - textWidth(font, text, style) / 2, y, text, colour, style);
 }
 
 }  // namespace assets

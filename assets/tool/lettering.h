@@ -22,13 +22,9 @@ struct TextStyle {
 };
 
 int textWidth(const Font& font, const std::string& text, const TextStyle& style = {});
-int textHeight(const TextStyle& style = {});
 // A stencil of the text: 1 on glyph pixels, 0 elsewhere, sized by textWidth x textHeight.
 Canvas textMask(const Font& font, const std::string& text, const TextStyle& style = {});
 void drawText(Canvas& canvas, const Font& font, int x, int y, const std::string& text, std::uint8_t colour,
               const TextStyle& style = {});
-// Centred on the column centreX.
-void drawTextCentred(Canvas& canvas, const Font& font, int centreX, int y, const std::string& text,
-                     std::uint8_t colour, const TextStyle& style = {});
 
 }  // namespace assets

@@ -23,7 +23,7 @@ const DayLight kDay[] = {
     {{{0, 0, 20}, {10, 20, 70}, {40, 60, 120}}, {40, 40, 70}, {10, 10, 30}, {190, 200, 240}, {80, 90, 150}},
 };
 
-// Mountains, snow and pines under the given light; returns the snow line's row.
+// Mountains and snow under the given light.
 void landscape(Scene& scene, const DayLight& light, int seed) {
     verticalGradient(scene, scene.ramp(light.sky, 40), 0, 130);
     const Rgb haze = light.sky.back();

@@ -139,7 +139,7 @@ void pine(Scene& scene, int x, int baseY, int height, const Ramp& green, std::ui
     const int tiers = std::max(2, height / 12);
     const double tierHeight = double(height - trunk) / tiers;
     for (int t = 0; t < tiers; ++t) {
-        const double tierTop = baseY - trunk - height + trunk + t * tierHeight * 0.85;
+        const double tierTop = baseY - height + t * tierHeight * 0.85;
         const double tierBottom = tierTop + tierHeight * 1.35;
         const double halfWidth = (t + 1.0) / tiers * height * 0.32 + 2;
         for (int y = int(tierTop); y <= int(tierBottom); ++y) {

@@ -62,7 +62,7 @@ Picture podium(const ArtSources& sources) {
     const Step steps[] = {{110, 130, 1, {250, 200, 40}}, {50, 148, 2, {200, 200, 215}}, {170, 156, 3, {205, 120, 50}}};
     const Ramp shade = scene.ramp({{60, 60, 90}, {240, 240, 255}}, 12);
     for (const Step& s : steps) {
-        const int x2 = s.x + (s.place == 1 ? 100 : 60) + (s.place == 2 ? 0 : 0);
+        const int x2 = s.x + (s.place == 1 ? 100 : 60);
         for (int y = s.top; y < 200; ++y)
             for (int x = s.x; x <= x2; ++x) scene.pixels.set(x, y, scene.shade(shade, 0.9 - 0.5 * (x - s.x) / (x2 - s.x + 1.0), x, y));
         bigText(scene, sources.font, (s.x + x2) / 2, s.top + 8, std::to_string(s.place), letters(scene, 2, {s.colour, s.colour}, {40, 30, 0}));
