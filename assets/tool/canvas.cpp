@@ -75,6 +75,11 @@ Canvas mirrored(const Canvas& source) {
     return out;
 }
 
+double ditherThreshold(int x, int y) {
+    static constexpr int kBayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
+    return (kBayer[y & 3][x & 3] + 0.5) / 16.0;
+}
+
 Canvas scaled(const Canvas& source, int factorX, int factorY) {
     Canvas out(source.width * factorX, source.height * factorY);
     for (int r = 0; r < out.height; ++r)

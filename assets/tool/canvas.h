@@ -38,6 +38,9 @@ void fillPolygon(Canvas& canvas, const std::vector<Point>& corners, std::uint8_t
 // Copies every pixel of source that is not `transparent` onto canvas at (x, y).
 void blit(Canvas& canvas, const Canvas& source, int x, int y, int transparent = -1);
 Canvas mirrored(const Canvas& source);
+// The 4 x 4 ordered dither's threshold at pixel (x, y), between 0 and 1: a mix that puts more of
+// the second colour than this there shows the second colour.
+double ditherThreshold(int x, int y);
 Canvas scaled(const Canvas& source, int factorX, int factorY);
 
 }  // namespace assets

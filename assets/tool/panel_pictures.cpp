@@ -10,8 +10,6 @@ namespace assets {
 
 namespace {
 
-constexpr int kBayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
-
 // Snow-capped ridge: the body in `rock`, everything above snowLine in white with a shaded flank.
 void mountain(Canvas& canvas, int left, int peakX, int peakY, int right, int baseY, std::uint8_t rock) {
     fillPolygon(canvas, {{double(left), double(baseY)}, {double(peakX), double(peakY)}, {double(right), double(baseY)}},
@@ -54,7 +52,7 @@ void snowfall(Canvas& canvas, int x1, int y1, int x2, int y2, unsigned seed) {
 void ditherRect(Canvas& canvas, int x1, int y1, int x2, int y2, std::uint8_t a, std::uint8_t b, double fraction) {
     for (int y = y1; y <= y2; ++y)
         for (int x = x1; x <= x2; ++x)
-            canvas.set(x, y, (kBayer[y & 3][x & 3] + 0.5) / 16 < fraction ? b : a);
+            canvas.set(x, y, ditherThreshold(x, y) < fraction ? b : a);
 }
 
 void ditherGradient(Canvas& canvas, int x1, int y1, int x2, int y2, const std::vector<std::uint8_t>& colours) {

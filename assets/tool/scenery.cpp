@@ -11,10 +11,6 @@ namespace assets {
 
 namespace {
 
-constexpr int kBayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
-
-double bayer(int x, int y) { return (kBayer[y & 3][x & 3] + 0.5) / 16.0; }
-
 // The viewer's colour registers keep six bits a component; store what they will show.
 std::uint8_t sixBits(double v) {
     const int six = std::clamp(int(std::lround(v / 255.0 * 63.0)), 0, 63);
@@ -56,7 +52,7 @@ Ramp Scene::ramp(std::vector<Rgb> stops, int count) {
 std::uint8_t Scene::shade(const Ramp& r, double t, int x, int y) const {
     const double pos = std::clamp(t, 0.0, 1.0) * (r.count - 1);
     int index = int(pos);
-    if (pos - index > bayer(x, y) && index + 1 < r.count) ++index;
+    if (pos - index > ditherThreshold(x, y) && index + 1 < r.count) ++index;
     return std::uint8_t(r.first + index);
 }
 
