@@ -69,15 +69,13 @@ void answerCell(Canvas& block, int cellX, int cellY) {
 Canvas notice(const ArtSources& art, int width, int height, const std::vector<std::string>& lines, bool lit,
               const std::string& icon) {
     Canvas block(width, height, ega::grey);
+    const int top = (height - int(lines.size()) * 9) / 2 + 1;
     if (!lit) {
         sunkenField(block, 0, 0, width - 1, height - 1);
         fillRect(block, 1, 1, width - 2, height - 2, ega::grey);
-        const int top = (height - int(lines.size()) * 9) / 2 + 1;
-        for (std::size_t i = 0; i < lines.size(); ++i) {
-            const int w = textWidth(art.font, lines[i]);
-            drawText(block, art.font, (width - w) / 2 + 1, top + int(i) * 9 + 1, lines[i], ega::white);
-            drawText(block, art.font, (width - w) / 2, top + int(i) * 9, lines[i], ega::darkGrey);
-        }
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            engravedText(block, art.font, (width - textWidth(art.font, lines[i])) / 2, top + int(i) * 9, lines[i],
+                         ega::darkGrey);
         return block;
     }
     raisedPlate(block, 0, 0, width - 1, height - 1, ega::red);
@@ -85,7 +83,6 @@ Canvas notice(const ArtSources& art, int width, int height, const std::vector<st
     const Canvas& picture = art.sprites.at(icon);
     const int iconX = 5, textCentre = (width + iconX + picture.width) / 2 + 1;
     blit(block, picture, iconX, (height - picture.height) / 2, kTransparent);
-    const int top = (height - int(lines.size()) * 9) / 2 + 1;
     for (std::size_t i = 0; i < lines.size(); ++i)
         shadowTextCentred(block, art.font, textCentre, top + int(i) * 9, lines[i], ega::yellow, ega::black);
     return block;
