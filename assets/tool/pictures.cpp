@@ -48,13 +48,11 @@ void forest(Scene& scene, const DayLight& light, const std::vector<int>& xs, int
 }
 
 Lettering goldLetters(Scene& scene, int scale) {
-    return {scale, true, scene.ramp({{255, 255, 170}, {255, 200, 40}, {200, 90, 0}}, 16), scene.colour({60, 20, 0}),
-            scene.colour({0, 0, 0})};
+    return boldLetters(scene, scale, {{255, 255, 170}, {255, 200, 40}, {200, 90, 0}}, {60, 20, 0});
 }
 
 Lettering iceLetters(Scene& scene, int scale) {
-    return {scale, true, scene.ramp({{255, 255, 255}, {150, 220, 255}, {40, 110, 220}}, 16), scene.colour({0, 20, 70}),
-            scene.colour({0, 0, 30})};
+    return boldLetters(scene, scale, {{255, 255, 255}, {150, 220, 255}, {40, 110, 220}}, {0, 20, 70}, {0, 0, 30});
 }
 
 Picture title(const ArtSources& sources) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <utility>
 
 #include "assets/tool/pixel_grid.h"
 
@@ -171,6 +172,10 @@ void stars(Scene& scene, int count, std::uint8_t colour, int seed, int yMax) {
         const int x = int(nextRandom(state) % kPictureWidth), y = int(nextRandom(state) % unsigned(yMax + 1));
         scene.pixels.set(x, y, colour);
     }
+}
+
+Lettering boldLetters(Scene& scene, int scale, std::vector<Rgb> fill, Rgb outline, Rgb shadow) {
+    return {scale, true, scene.ramp(std::move(fill), 16), scene.colour(outline), scene.colour(shadow)};
 }
 
 void bigText(Scene& scene, const Font& font, int centreX, int y, const std::string& text, const Lettering& style) {

@@ -53,6 +53,8 @@ struct Lettering {
     int outline = -1;          // colour index, or -1
     int shadow = -1;
 };
+// Bold letters filled top to bottom through 16 colours along fill, outlined and shadowed.
+Lettering boldLetters(Scene& scene, int scale, std::vector<Rgb> fill, Rgb outline, Rgb shadow = {0, 0, 0});
 void bigText(Scene& scene, const Font& font, int centreX, int y, const std::string& text, const Lettering& style);
 // A block sprite of the game painted into the picture, each pixel scale x scale, through a map of
 // the sixteen game colours to picture colours (-1 leaves the picture as it is).

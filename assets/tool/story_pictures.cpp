@@ -9,10 +9,6 @@ namespace assets {
 
 namespace {
 
-Lettering letters(Scene& scene, int scale, std::vector<Rgb> fill, Rgb outline) {
-    return {scale, true, scene.ramp(std::move(fill), 16), scene.colour(outline), scene.colour({0, 0, 0})};
-}
-
 void caption(Scene& scene, const Font& font, int y, const std::string& text) {
     const std::uint8_t plate = std::uint8_t(scene.colour({0, 0, 50}));
     const int halfWidth = textWidth(font, text, TextStyle{1, 1, true}) / 2 + 8;
@@ -46,7 +42,7 @@ Picture championsRun(const ArtSources& sources) {
     }
     paintSprite(scene, sources.sprites.at("skier_left"), 136, 96, 3, ega);
     snowflakes(scene, 120, white, 41, 199);
-    bigText(scene, sources.font, 160, 14, "THE CHAMPION'S RUN", letters(scene, 2, {{255, 255, 170}, {255, 190, 40}, {200, 80, 0}}, {60, 20, 0}));
+    bigText(scene, sources.font, 160, 14, "THE CHAMPION'S RUN", boldLetters(scene, 2, {{255, 255, 170}, {255, 190, 40}, {200, 80, 0}}, {60, 20, 0}));
     caption(scene, sources.font, 180, "ONE LAST RUN, FASTER THAN EVER");
     return scene.finish("skavrn.041");
 }
@@ -65,12 +61,12 @@ Picture podium(const ArtSources& sources) {
         const int x2 = s.x + (s.place == 1 ? 100 : 60);
         for (int y = s.top; y < 200; ++y)
             for (int x = s.x; x <= x2; ++x) scene.pixels.set(x, y, scene.shade(shade, 0.9 - 0.5 * (x - s.x) / (x2 - s.x + 1.0), x, y));
-        bigText(scene, sources.font, (s.x + x2) / 2, s.top + 8, std::to_string(s.place), letters(scene, 2, {s.colour, s.colour}, {40, 30, 0}));
+        bigText(scene, sources.font, (s.x + x2) / 2, s.top + 8, std::to_string(s.place), boldLetters(scene, 2, {s.colour, s.colour}, {40, 30, 0}));
     }
     paintSprite(scene, sources.sprites.at("skier_straight"), 148, 130 - 72, 2, ega);
     paintSprite(scene, sources.sprites.at("skier_left"), 68, 148 - 72, 2, ega);
     paintSprite(scene, sources.sprites.at("skier_straight"), 188, 156 - 72, 2, ega);
-    bigText(scene, sources.font, 160, 10, "THE PODIUM", letters(scene, 3, {{255, 255, 255}, {150, 220, 255}, {40, 110, 220}}, {0, 20, 70}));
+    bigText(scene, sources.font, 160, 10, "THE PODIUM", boldLetters(scene, 3, {{255, 255, 255}, {150, 220, 255}, {40, 110, 220}}, {0, 20, 70}));
     caption(scene, sources.font, 38, "FIRST PLACE IS YOURS");
     return scene.finish("skavrn.042");
 }
@@ -95,7 +91,7 @@ Picture medal(const ArtSources& sources) {
     disc(scene, 160, 118, 40, scene.ramp({{120, 60, 0}, {230, 170, 30}, {255, 240, 150}}, 16));
     const std::vector<int> ega = egaColours(scene);
     paintSprite(scene, sources.sprites.at("snowflake"), 146, 92, 4, ega);
-    bigText(scene, sources.font, 160, 176, "FROSTVELLINE CHAMPION", letters(scene, 1, {{255, 255, 200}, {255, 200, 60}}, {60, 20, 0}));
+    bigText(scene, sources.font, 160, 176, "FROSTVELLINE CHAMPION", boldLetters(scene, 1, {{255, 255, 200}, {255, 200, 60}}, {60, 20, 0}));
     return scene.finish("skavrn.043");
 }
 
@@ -127,7 +123,7 @@ Picture celebration(const ArtSources& sources) {
         fillRect(scene.pixels, x + 6, base - 16, x + 12, base - 10, window);
         fillRect(scene.pixels, x + 22, base - 16, x + 28, base - 10, window);
     }
-    bigText(scene, sources.font, 160, 110, "THE WHOLE VALLEY CELEBRATES", letters(scene, 1, {{255, 255, 255}, {255, 220, 150}}, {40, 0, 40}));
+    bigText(scene, sources.font, 160, 110, "THE WHOLE VALLEY CELEBRATES", boldLetters(scene, 1, {{255, 255, 255}, {255, 220, 150}}, {40, 0, 40}));
     return scene.finish("skavrn.044");
 }
 
@@ -138,7 +134,7 @@ Picture theEnd(const ArtSources& sources) {
     ridge(scene, {{-10, 130}, {100, 80}, {190, 110}, {260, 70}, {330, 120}}, 160,
           0.35, {scene.ramp({{20, 20, 50}, {60, 60, 100}}, 10), scene.ramp({{110, 120, 190}, {210, 220, 255}}, 10), 105, 7});
     snowField(scene, 150, scene.ramp({{60, 70, 140}, {200, 210, 250}}, 16), 5);
-    bigText(scene, sources.font, 160, 40, "THE END", letters(scene, 4, {{255, 255, 190}, {255, 200, 60}, {190, 80, 0}}, {50, 10, 0}));
+    bigText(scene, sources.font, 160, 40, "THE END", boldLetters(scene, 4, {{255, 255, 190}, {255, 200, 60}, {190, 80, 0}}, {50, 10, 0}));
     caption(scene, sources.font, 100, "THANK YOU FOR PLAYING FROSTVELLINE 3.3");
     return scene.finish("Skavrn.045");
 }
