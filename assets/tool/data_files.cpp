@@ -5,11 +5,11 @@
 #include <png.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <fstream>
-#include <sstream>
 #include <stdexcept>
+
+#include "console/number_text.h"
 
 namespace assets {
 
@@ -48,18 +48,8 @@ Bytes imageFile(const Bytes& data) {
     return out;
 }
 
-std::string numberText(float value) {
-    // The records we ship are whole numbers or tenths; seven significant digits cover them plainly.
-    std::ostringstream digits;
-    digits.precision(7);
-    digits << std::fabs(value);
-    std::string text = digits.str();
-    if (text.rfind("0.", 0) == 0) text.erase(0, 1);
-    return (value < 0 ? "-" : " ") + text;
-}
-
 std::string recordsFileText(const Records& records) {
-    auto numberLine = [](float v) { return numberText(v) + " \r\n"; };
+    auto numberLine = [](float v) { return console::numberText(v) + " \r\n"; };
     auto stringLine = [](const std::string& s) { return s + "\r\n"; };
     return numberLine(records.highScore) + stringLine(records.highScoreName) + numberLine(records.longestTime) +
            stringLine(records.longestTimeName) + stringLine(records.highLevelName) + numberLine(records.highLevel);

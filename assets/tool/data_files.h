@@ -30,10 +30,8 @@ struct Records {
     std::string highLevelName;
     float highLevel = 0;
 };
-// The six lines: number lines (sign position, digits, a blank) and string lines, each ended by CR LF.
+// The six lines: number lines (the game's number text and a blank) and string lines, each ended by CR LF.
 std::string recordsFileText(const Records& records);
-// The game's number text of a whole number or of a value with few decimals (sign position first).
-std::string numberText(float value);
 
 void writeBytes(const std::string& path, const Bytes& bytes);
 // A GIF87a file: one 8-bit image with a global colour table of 256 entries, nothing else.

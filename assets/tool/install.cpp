@@ -1,25 +1,19 @@
 // Installing the data files and the first records file.
 #include "assets/tool/install.h"
 
-#include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <map>
 #include <sstream>
 #include <stdexcept>
 
 #include "assets/tool/pixel_grid.h"
+#include "console/file_names.h"
 
 namespace assets {
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    return s;
-}
 
 std::string trimmed(const std::string& s) {
     const auto first = s.find_first_not_of(" \t\r");
@@ -32,14 +26,15 @@ std::string trimmed(const std::string& s) {
 std::string findAnySpelling(const std::string& folder, const std::string& fileName) {
     if (!fs::is_directory(folder)) return "";
     for (const auto& entry : fs::directory_iterator(folder))
-        if (lower(entry.path().filename().string()) == lower(fileName)) return entry.path().filename().string();
+        if (console::sameNameIgnoringCase(entry.path().filename().string(), fileName))
+            return entry.path().filename().string();
     return "";
 }
 
 void removeOtherSpellings(const std::string& folder, const std::string& fileName) {
     for (const auto& entry : fs::directory_iterator(folder)) {
         const std::string name = entry.path().filename().string();
-        if (name != fileName && lower(name) == lower(fileName)) fs::remove(entry.path());
+        if (name != fileName && console::sameNameIgnoringCase(name, fileName)) fs::remove(entry.path());
     }
 }
 
