@@ -7,12 +7,6 @@ namespace console {
 
 namespace {
 
-// The BIOS clock: 91 ticks every 5 seconds of timer clocks.
-constexpr std::uint64_t kClocksPer91Ticks = 5 * machine::kTimerClocksPerSecond;
-
-// The first machine clock at which the BIOS tick count has reached tick.
-std::uint64_t clocksAtTick(std::uint64_t tick) { return (tick * kClocksPer91Ticks + 90) / 91; }
-
 constexpr std::int32_t kLongestTimedPause = 131071;
 constexpr std::uint32_t kRandomMultiplier = 16598013;
 constexpr std::uint32_t kRandomIncrement = 12820163;
@@ -36,7 +30,7 @@ void Console::sleepSeconds(std::int32_t seconds) {
     }
     // 18.2 ticks a second, counted on the BIOS clock from the tick now running.
     const auto limitTicks = static_cast<std::uint64_t>(18 * seconds + (seconds + 2) / 5);
-    machine_.waitForKeyUntil(clocksAtTick(machine_.biosTicks() + limitTicks));
+    machine_.waitForKeyUntil(machine::Machine::clocksAtBiosTick(machine_.biosTicks() + limitTicks));
 }
 
 void Console::beep() { machine_.ringBell(); }

@@ -47,6 +47,10 @@ std::uint64_t Machine::biosTicks() const {
            now % kClocksPer91Ticks * kTicksPerPeriod / kClocksPer91Ticks;
 }
 
+std::uint64_t Machine::clocksAtBiosTick(std::uint64_t tick) {
+    return (tick * kClocksPer91Ticks + kTicksPerPeriod - 1) / kTicksPerPeriod;
+}
+
 void Machine::waitUntil(std::uint64_t deadlineClocks) {
     throwIfEnded();
     while (pc_.session.nowClocks < deadlineClocks) {

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <limits>
 
-
 #include "machine/machine_state.h"
 
 namespace machine {
@@ -45,6 +44,8 @@ public:
     std::uint64_t nowClocks() const { return pc_.session.nowClocks; }
     // BIOS clock ticks since the session began: the k-th at k / 18.2 s.
     std::uint64_t biosTicks() const;
+    // The first machine clock at which biosTicks() has reached the tick.
+    static std::uint64_t clocksAtBiosTick(std::uint64_t tick);
 
     // Time passes until the deadline; keys typed meanwhile queue up.
     void waitUntil(std::uint64_t deadlineClocks);

@@ -76,6 +76,7 @@ TEST_F(MachineTest, BiosTickKFallsAtKOver18Point2Seconds) {
         EXPECT_EQ(machine.biosTicks(), b.tick - 1) << "just before tick " << b.tick;
         pc->session.nowClocks = b.firstClock;
         EXPECT_EQ(machine.biosTicks(), b.tick) << "at tick " << b.tick;
+        EXPECT_EQ(Machine::clocksAtBiosTick(b.tick), b.firstClock) << "tick " << b.tick;
     }
 }
 
