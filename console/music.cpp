@@ -1,3 +1,4 @@
+// Parsing music strings into note queue entries and waiting on the engine as the string asks.
 #include "console/music.h"
 
 #include <algorithm>
@@ -11,7 +12,6 @@ namespace {
 
 constexpr int kOctaveSixHz[12] = {4186, 4435, 4699, 4978, 5274, 5588, 5920, 6272, 6645, 7040, 7459, 7902};
 constexpr int kNoteSemitone[7] = {9, 11, 0, 2, 4, 5, 7};  // A to G
-constexpr std::uint32_t kTimerHz = 1193180;
 constexpr int kLowestToneHz = 37;
 
 // A shift that rounds: plus one when the last bit shifted out was set.
@@ -106,7 +106,8 @@ void MusicPlayer::playRest(std::uint32_t duration) {
 
 void MusicPlayer::playTone(int frequencyHz, std::uint32_t duration) {
     if (frequencyHz < kLowestToneHz) raiseError(5);
-    const auto divisor = static_cast<std::uint16_t>(kTimerHz / static_cast<std::uint32_t>(frequencyHz));
+    const auto divisor =
+        static_cast<std::uint16_t>(machine::kTimerClocksPerSecond / static_cast<std::uint32_t>(frequencyHz));
     std::uint32_t sounding = duration;
     std::uint32_t gap = 0;
     switch (settings_.articulation) {

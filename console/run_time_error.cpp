@@ -1,3 +1,4 @@
+// The messages of the run-time error numbers, and raising one.
 #include "console/run_time_error.h"
 
 namespace console {

@@ -1,3 +1,4 @@
+// The note queue under its lock, and the engine that plays it one timer tick at a time.
 #include "machine/music_engine.h"
 
 namespace machine {
