@@ -1,26 +1,16 @@
 // What the game does every tick: drawing a skier-sized block and printing a status number.
 #include <benchmark/benchmark.h>
 
-#include <cstring>
 #include <memory>
 
+#include "bench/support/instant_front_end.h"
 #include "console/console.h"
 
 namespace {
 
-// Time never needs to pass: nothing here waits.
-class IdleFrontEnd : public machine::FrontEnd {
-public:
-    void letTimePass(machine::MachineState& pc, std::uint64_t deadlineClocks, machine::WakeOn) override {
-        pc.session.nowClocks = deadlineClocks;
-    }
-    void speakerChanged(machine::MachineState&) override {}
-    int waitForChild(machine::MachineState&, int) override { return 0; }
-};
-
 struct Bench {
     std::unique_ptr<machine::MachineState> pc = std::make_unique<machine::MachineState>();
-    IdleFrontEnd frontEnd;
+    benchsupport::InstantFrontEnd frontEnd;
     machine::Machine machine{*pc, frontEnd};
     console::Console con{machine};
 

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/support/instant_front_end.h"
 #include "console/runtime.h"
 #include "game/game.h"
 #include "machine/bios.h"
@@ -40,16 +41,6 @@ fs::path playFolder(const std::string& name) {
     return folder;
 }
 
-// Machine time passes at once and no key ever comes: the game's work alone.
-class InstantFrontEnd : public machine::FrontEnd {
-public:
-    void letTimePass(machine::MachineState& pc, std::uint64_t deadlineClocks, machine::WakeOn) override {
-        pc.session.nowClocks = deadlineClocks == machine::kForever ? pc.session.nowClocks + 1 : deadlineClocks;
-    }
-    void speakerChanged(machine::MachineState&) override {}
-    int waitForChild(machine::MachineState&, int) override { return 0; }
-};
-
 // Ticks of level 1 after its start, with tries enough that the game never ends; a collision's
 // run start and the level's end count in with the tick they come from.
 void BM_Tick(benchmark::State& state) {
@@ -58,7 +49,7 @@ void BM_Tick(benchmark::State& state) {
     fs::current_path(folder);
     auto pc = std::make_unique<machine::MachineState>();
     machine::biosSetMode(*pc, 0x03);
-    InstantFrontEnd frontEnd;
+    benchsupport::InstantFrontEnd frontEnd;
     machine::Machine machine(*pc, frontEnd);
     console::Runtime runtime(machine, "SKI");
     game::Game g{runtime.console, runtime.files, runtime.program, {}, {}, {}};

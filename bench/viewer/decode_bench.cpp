@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/instant_front_end.h"
 #include "console/files.h"
 #include "machine/bios.h"
 #include "machine/machine.h"
@@ -43,18 +44,9 @@ const std::vector<Group> kGroups = {
 // The viewer opens its pictures by names relative to the current directory, the folder of pictures.
 std::string pathOf(const char* file) { return std::string(file) + ".gif"; }
 
-class QuietFrontEnd : public machine::FrontEnd {
-public:
-    void letTimePass(machine::MachineState& pc, std::uint64_t deadlineClocks, machine::WakeOn) override {
-        pc.session.nowClocks = deadlineClocks;
-    }
-    void speakerChanged(machine::MachineState&) override {}
-    int waitForChild(machine::MachineState&, int) override { return 0; }
-};
-
 void decodeOurs(benchmark::State& state, const Group& group) {
     auto pc = std::make_unique<machine::MachineState>();
-    QuietFrontEnd frontEnd;
+    benchsupport::InstantFrontEnd frontEnd;
     machine::Machine machine(*pc, frontEnd);
     viewer::VideoWriter writer(machine);
     console::FileTable files;
