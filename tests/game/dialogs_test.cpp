@@ -40,7 +40,7 @@ TEST_P(NewGame, StartsOnLevelOneWithFiveTriesAndWritesNothing) {
     for (const auto& s : status) EXPECT_EQ(again.text(s.row, s.column, 3), s.text) << "row " << s.row;
     EXPECT_EQ(again.differencesFromReplace(loadPicture(folder / "Skavrn.026"), 492, 190), 0);
     EXPECT_EQ(again.text(6, 65, 4), over.text(6, 65, 4)) << "the records raised in play stay; none is read";
-    EXPECT_EQ(fileText(folder / "SKAvrn.002"), recordsFileText(kNoRecords));
+    EXPECT_EQ(readFile(folder / "SKAvrn.002"), recordsFileText(kNoRecords));
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, NewGame, testing::Values("Enter", "y", "Y"));
@@ -64,7 +64,7 @@ TEST(GameOver, NoHandsOverTheRecordsWritesThemAndShowsTheScoreBoard) {
     std::string peak = over.text(6, 65, 8);
     peak.erase(peak.find(' ', 1) + 1);  // the number text and its blank
     ASSERT_GT(peak.size(), 2u);
-    EXPECT_EQ(fileText(folder / "SKAvrn.002"), peak + "\r\nOld\r\n 99.5 \r\nOld\r\nAnn\r\n 1 \r\n");
+    EXPECT_EQ(readFile(folder / "SKAvrn.002"), peak + "\r\nOld\r\n 99.5 \r\nOld\r\nAnn\r\n 1 \r\n");
 
     const Screen board = Screen::fromPng(folder / "board.png");
     const std::string rule30(30, '\xC4'), rule44(44, '\xC4'), rule43(43, '\xC4');
@@ -117,7 +117,7 @@ TEST(QuitDialog, NoGoesBackToTheSameTickWithNothingMoved) {
             expected.fill(kBlankCellX + x, kBlankCellY + y, kBlankCellX + x, kBlankCellY + y,
                           quit.at(kBlankCellX - kQuitX + x, kBlankCellY - kQuitY + y));
     EXPECT_EQ(after.differencesIn(expected, 0, 0, 639, 349), 0);
-    EXPECT_EQ(fileText(folder / "SKAvrn.002"), recordsFileText(kNoRecords));
+    EXPECT_EQ(readFile(folder / "SKAvrn.002"), recordsFileText(kNoRecords));
 }
 
 class QuitAnswer : public testing::TestWithParam<const char*> {};
@@ -127,7 +127,7 @@ TEST_P(QuitAnswer, EndsTheGameWithTheScoreBoard) {
     const auto run = runSki(folder, kEscInTick12 + "660 key " + GetParam() + "\n700 snap board.png\n");
     ASSERT_EQ(run.exitStatus, 0) << run.standardError;
     EXPECT_EQ(Screen::fromPng(folder / "board.png").text(2, 21, 30), "Frostvelline 3.3 - Score Board");
-    EXPECT_NE(fileText(folder / "SKAvrn.002"), recordsFileText(kNoRecords));
+    EXPECT_NE(readFile(folder / "SKAvrn.002"), recordsFileText(kNoRecords));
 }
 
 INSTANTIATE_TEST_SUITE_P(Yes, QuitAnswer, testing::Values("y", "Y", "Enter"));
@@ -235,7 +235,7 @@ TEST(Records, HolderNamesComeBackExactlyAsWritten) {
     const fs::path folder = gameFolder(odd);
     const auto run = runSki(folder, kEscInTick12 + "660 key y\n700 snap board.png\n");
     ASSERT_EQ(run.exitStatus, 0) << run.standardError;
-    EXPECT_EQ(fileText(folder / "SKAvrn.002"), recordsFileText(odd));
+    EXPECT_EQ(readFile(folder / "SKAvrn.002"), recordsFileText(odd));
     const Screen board = Screen::fromPng(folder / "board.png");
     EXPECT_EQ(board.text(8, 1, 14), "  \"Smith, J\"  ");
     EXPECT_EQ(board.text(13, 1, 3), "a,b");

@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <sstream>
-
 
 namespace gametest {
 
@@ -62,8 +60,6 @@ std::vector<std::string> childCommands(const fs::path& folder) {
     for (std::string line; std::getline(in, line);) commands.push_back(line);
     return commands;
 }
-
-std::string fileText(const fs::path& path) { return testsupport::readFile(path); }
 
 testsupport::ProgramRun runSki(const fs::path& folder, const std::string& script, Viewers viewers,
                                const std::map<std::string, std::string>& moreEnvironment) {

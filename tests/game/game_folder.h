@@ -44,7 +44,7 @@ std::map<std::string, std::string> interpreterEnvironment(const fs::path& folder
 // The command lines noted so far, in order.
 std::vector<std::string> childCommands(const fs::path& folder);
 
-std::string fileText(const fs::path& path);
+using testsupport::readFile;
 
 // The real game program of the game folder, headless, in folder, with the script given and its
 // children started through the folder's interpreter.

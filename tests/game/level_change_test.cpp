@@ -147,9 +147,9 @@ TEST_F(LevelOne, WritesRecordsAndLevelStateBeforeThePictureAndDeletesTheStateAft
     // Score and time stand in their cells as tick 1109 printed them; nothing changed them since.
     const std::string score = numberAt(levelEnd->screen, 4, 65);
     const std::string time = numberAt(levelEnd->screen, 2, 65);
-    EXPECT_EQ(fileText(folder / "child3.records"),
+    EXPECT_EQ(readFile(folder / "child3.records"),
               score + "\r\nAnn\r\n" + time + "\r\nAnn\r\nAnn\r\n 1 \r\n");
-    EXPECT_EQ(fileText(folder / "child3.leveldat"), " 1 \r\n" + score + "\r\n" + time + "\r\nAnn\r\n 3 \r\n" + time +
+    EXPECT_EQ(readFile(folder / "child3.leveldat"), " 1 \r\n" + score + "\r\n" + time + "\r\nAnn\r\n 3 \r\n" + time +
                                                         "\r\n" + score + "\r\n 0 \r\nAnn\r\nAnn\r\nAnn\r\n");
     EXPECT_FALSE(levelStateLeft);
 }

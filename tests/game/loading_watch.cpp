@@ -42,7 +42,7 @@ LoadingWatch::Look lookAt(const machine::MachineState& pc) {
 }  // namespace
 
 LoadingWatch::LoadingWatch(const std::filesystem::path& folder, const std::string& imageFile)
-    : pipe_(folder / imageFile), bytes_(fileText(folder / imageFile)) {
+    : pipe_(folder / imageFile), bytes_(readFile(folder / imageFile)) {
     std::filesystem::remove(pipe_);
     if (mkfifo(pipe_.c_str(), 0644) != 0) throw std::runtime_error("cannot make the pipe " + pipe_.string());
 }

@@ -62,8 +62,8 @@ TEST(Playthrough, FiveLevelsToTheFinalPicturesWithoutAScoreBoard) {
     ASSERT_TRUE(lastLevelEnd);
     const std::string score = numberAt(*lastLevelEnd, 4, 65);
     const std::string time = numberAt(*lastLevelEnd, 2, 65);
-    EXPECT_EQ(fileText(folder / "SKAvrn.002"), score + "\r\nAnn\r\n" + time + "\r\nAnn\r\nAnn\r\n 5 \r\n");
-    const std::string levelState = fileText(folder / "Leveldat.001");
+    EXPECT_EQ(readFile(folder / "SKAvrn.002"), score + "\r\nAnn\r\n" + time + "\r\nAnn\r\nAnn\r\n 5 \r\n");
+    const std::string levelState = readFile(folder / "Leveldat.001");
     EXPECT_EQ(levelState.substr(0, levelState.find("\r\nAnn\r\n")), " 5 \r\n" + score + "\r\n" + time);
     EXPECT_EQ(waitsAfterTheLastLevel, 0);
 }

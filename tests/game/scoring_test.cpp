@@ -83,7 +83,7 @@ TEST(Records, NegativeScoreIsWrittenWithItsSignAndATieGoesToThePlayer) {
         interpreterEnvironment(folder, Viewers::notRun));
     ASSERT_EQ(run.exitStatus, 0) << run.standardError;
     ASSERT_EQ(scoreAtQuit, -4) << "a tree passed before a collision";
-    EXPECT_EQ(fileText(folder / "SKAvrn.002"), "-4 \r\nAnn\r\n 50 \r\nOld\r\nOld\r\n 3 \r\n");
+    EXPECT_EQ(readFile(folder / "SKAvrn.002"), "-4 \r\nAnn\r\n 50 \r\nOld\r\nOld\r\n 3 \r\n");
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ TEST(FirstStart, ShowsBothIntroductionPicturesThenTheTitleAndThePrompt) {
                             Viewers::run);
     ASSERT_EQ(run.exitStatus, 0) << run.standardError;
     EXPECT_EQ(childCommands(folder), kIntroductionPictures);
-    EXPECT_EQ(fileText(folder / "picture.txt"), "graphics 13\n") << "the first picture is on the screen";
+    EXPECT_EQ(readFile(folder / "picture.txt"), "graphics 13\n") << "the first picture is on the screen";
 
     Screen title;
     title.fill(0, 0, 639, 349, 7);
@@ -51,7 +51,7 @@ TEST_P(QuitAtThePrompt, EndsAtOnceAndWritesNothing) {
     const auto run = runSki(folder, "100 type " + GetParam() + "\n100 key Enter\n1000 snap later.png\n");
     EXPECT_EQ(run.exitStatus, 0) << run.standardError;
     EXPECT_FALSE(fs::exists(folder / "later.png")) << "the program went on after the name";
-    EXPECT_EQ(fileText(folder / "SKAvrn.002"), recordsFileText(kRecords));
+    EXPECT_EQ(readFile(folder / "SKAvrn.002"), recordsFileText(kRecords));
     EXPECT_FALSE(fs::exists(folder / "Leveldat.001"));
     EXPECT_EQ(childCommands(folder), kIntroductionPictures);
 }
@@ -80,7 +80,7 @@ TEST_P(NameAtThePrompt, BecomesTheHolderOfEveryRecord) {
     const auto run = runSki(folder, script);
     ASSERT_EQ(run.exitStatus, 0) << run.standardError;
 
-    const std::string records = fileText(folder / "SKAvrn.002");
+    const std::string records = readFile(folder / "SKAvrn.002");
     std::vector<std::string> lines;
     for (std::size_t at = 0; at < records.size();) {
         const std::size_t end = records.find("\r\n", at);
@@ -107,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The recording's samples from fromMs to toMs: 16-bit mono after the header's "data" chunk.
 std::vector<std::int16_t> recordedSamples(const fs::path& wav, int fromMs, int toMs) {
-    const std::string bytes = fileText(wav);
+    const std::string bytes = readFile(wav);
     const std::size_t data = bytes.find("data");
     if (data == std::string::npos) return {};
     const std::size_t first = data + 8;
@@ -220,7 +220,7 @@ TEST(SameScript, GivesTheSameGameTwice) {
     for (std::vector<std::string>& run : snaps) {
         const fs::path folder = gameFolder(kRecords);
         ASSERT_EQ(runSki(folder, script).exitStatus, 0);
-        for (const char* name : {"a.png", "b.png", "c.png", "d.png"}) run.push_back(fileText(folder / name));
+        for (const char* name : {"a.png", "b.png", "c.png", "d.png"}) run.push_back(readFile(folder / name));
     }
     for (std::size_t i = 0; i < snaps[0].size(); ++i) {
         EXPECT_FALSE(snaps[0][i].empty());
