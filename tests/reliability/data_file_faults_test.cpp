@@ -35,7 +35,7 @@ constexpr FaultCase kFaults[] = {
 };
 
 void applyFault(const fs::path& file, Fault fault) {
-    const std::string bytes = fileText(file);
+    const std::string bytes = readFile(file);
     switch (fault) {
         case Fault::removed: fs::remove(file); break;
         case Fault::emptied: writeText(file, ""); break;
@@ -68,7 +68,7 @@ std::vector<std::string> dataFiles() {
 }
 
 bool isPicture(const std::string& name) {
-    const std::string bytes = fileText(gameFolder() / name);
+    const std::string bytes = readFile(gameFolder() / name);
     return bytes.rfind("GIF8", 0) == 0;
 }
 
@@ -89,7 +89,7 @@ GameOutcome playLevelOne(const fs::path& folder) {
     GameLaunch launch;
     launch.program = gameProgram("ski");
     launch.folder = folder;
-    launch.script = fileText(fs::path(FROST_SOURCE_DIR) / "tests/reliability/level_one.script");
+    launch.script = readFile(fs::path(FROST_SOURCE_DIR) / "tests/reliability/level_one.script");
     return runGame(launch);
 }
 
@@ -106,7 +106,7 @@ const std::string& cleanRecords() {
     static const std::string records = [] {
         const fs::path folder = freshGameCopy(currentTestName() + "-whole");
         const GameOutcome run = playLevelOne(folder);
-        return run.exitStatus == 0 ? fileText(folder / kRecordsFile) : std::string();
+        return run.exitStatus == 0 ? readFile(folder / kRecordsFile) : std::string();
     }();
     return records;
 }
@@ -115,11 +115,11 @@ class DataFileFaults : public testing::TestWithParam<std::string> {};
 
 TEST(DataFileFaultsBaseline, TheScriptPlaysLevelOneAndQuitsWithTheScoreBoard) {
     const fs::path folder = freshGameCopy(currentTestName());
-    const std::string before = fileText(folder / kRecordsFile);
+    const std::string before = readFile(folder / kRecordsFile);
     const GameOutcome run = playLevelOne(folder);
     expectCleanEnd(run);
     EXPECT_EQ(run.standardOutput.find(kMissingMessage), std::string::npos);
-    const std::string after = fileText(folder / kRecordsFile);
+    const std::string after = readFile(folder / kRecordsFile);
     EXPECT_TRUE(isWholeRecordsFile(after));
     EXPECT_NE(after, before) << "level 1 was not completed: its records would have changed";
     EXPECT_FALSE(fs::exists(folder / "Leveldat.001")) << "the level change deletes its state file";
@@ -134,8 +134,8 @@ TEST_P(DataFileFaults, TheGamePlaysOrSaysADataFileIsMissing) {
         const fs::path folder = freshGameCopy(currentTestName());
         applyFault(folder / name, fault.fault);
         const bool faultedIsFile = fs::is_regular_file(folder / name);
-        const std::string faulted = faultedIsFile ? fileText(folder / name) : std::string();
-        const std::string recordsBefore = fileText(folder / kRecordsFile);
+        const std::string faulted = faultedIsFile ? readFile(folder / name) : std::string();
+        const std::string recordsBefore = readFile(folder / kRecordsFile);
         const GameOutcome run = playLevelOne(folder);
         expectCleanEnd(run);
 
@@ -150,14 +150,14 @@ TEST_P(DataFileFaults, TheGamePlaysOrSaysADataFileIsMissing) {
                 << run.standardOutput;
             EXPECT_EQ(fs::is_regular_file(folder / name), faultedIsFile);
             if (faultedIsFile) {
-                EXPECT_EQ(fileText(folder / name), faulted) << "the failing file is left alone";
+                EXPECT_EQ(readFile(folder / name), faulted) << "the failing file is left alone";
             }
             if (fs::exists(folder / kRecordsFile)) {
-                EXPECT_EQ(fileText(folder / kRecordsFile), recordsBefore);
+                EXPECT_EQ(readFile(folder / kRecordsFile), recordsBefore);
             }
         } else {
             EXPECT_EQ(run.standardOutput.find(kMissingMessage), std::string::npos);
-            const std::string recordsAfter = fileText(folder / kRecordsFile);
+            const std::string recordsAfter = readFile(folder / kRecordsFile);
             EXPECT_TRUE(isWholeRecordsFile(recordsAfter)) << recordsAfter;
             if (!records) {
                 EXPECT_EQ(recordsAfter, cleanRecords()) << "the game did not play as it does whole";

@@ -19,7 +19,6 @@
 #include <string_view>
 #include <thread>
 
-#include "tests/support/run_program.h"
 
 extern char** environ;
 
@@ -225,8 +224,6 @@ fs::path freshGameCopy(const std::string& name) {
     testsupport::copyGameData(folder);
     return folder;
 }
-
-std::string fileText(const fs::path& path) { return testsupport::readFile(path); }
 
 void writeText(const fs::path& path, const std::string& text) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << text;

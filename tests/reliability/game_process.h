@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/run_program.h"
+
 namespace reliability {
 
 struct GameLaunch {
@@ -52,7 +54,7 @@ std::filesystem::path gameProgram(const std::string& name);
 // A fresh folder under the test binary's folder holding copies of every data file.
 std::filesystem::path freshGameCopy(const std::string& name);
 
-std::string fileText(const std::filesystem::path& path);
+using testsupport::readFile;
 void writeText(const std::filesystem::path& path, const std::string& text);
 
 }  // namespace reliability

@@ -28,7 +28,7 @@ namespace fs = std::filesystem;
 
 constexpr const char* kRecordsFile = "SKAvrn.002";
 
-std::string levelOneScript() { return fileText(fs::path(FROST_SOURCE_DIR) / "tests/reliability/level_one.script"); }
+std::string levelOneScript() { return readFile(fs::path(FROST_SOURCE_DIR) / "tests/reliability/level_one.script"); }
 
 GameOutcome play(const fs::path& folder, const std::string& script, GameLaunch launch = {}) {
     launch.program = gameProgram("ski");
@@ -74,16 +74,16 @@ const ReferenceRecords& referenceRecords() {
     static const ReferenceRecords reference = [] {
         ReferenceRecords r;
         const fs::path folder = freshGameCopy(currentTestName() + "-reference");
-        r.atStart = fileText(folder / kRecordsFile);
+        r.atStart = readFile(folder / kRecordsFile);
         // Without the keys that quit, the session ends in level 2 with the level-change records.
         std::string untilLevelTwo = levelOneScript();
         untilLevelTwo.erase(untilLevelTwo.find("86000 key Esc"));
         play(folder, untilLevelTwo);
-        r.afterLevelOne = fileText(folder / kRecordsFile);
+        r.afterLevelOne = readFile(folder / kRecordsFile);
         fs::copy_file(freshGameCopy(currentTestName() + "-reference-2") / kRecordsFile, folder / kRecordsFile,
                       fs::copy_options::overwrite_existing);
         play(folder, levelOneScript());
-        r.afterScoreBoard = fileText(folder / kRecordsFile);
+        r.afterScoreBoard = readFile(folder / kRecordsFile);
         return r;
     }();
     return reference;
@@ -91,7 +91,7 @@ const ReferenceRecords& referenceRecords() {
 
 void expectRecordsOldOrNew(const fs::path& folder) {
     const ReferenceRecords& r = referenceRecords();
-    const std::string records = fileText(folder / kRecordsFile);
+    const std::string records = readFile(folder / kRecordsFile);
     EXPECT_TRUE(isWholeRecordsFile(records)) << records;
     EXPECT_TRUE(records == r.atStart || records == r.afterLevelOne || records == r.afterScoreBoard) << records;
 }
@@ -130,7 +130,7 @@ TEST(RecordsUnderFaults, UnwritableRecordsStayWholeAndTheGameStartsAgain) {
         fs::permissions(folder, fs::perms::all);
         expectNoCrash(run);
         expectRecordsOldOrNew(folder);
-        if (fileText(folder / kRecordsFile) == referenceRecords().atStart) {
+        if (readFile(folder / kRecordsFile) == referenceRecords().atStart) {
             EXPECT_NE(run.standardError.find(": "), std::string::npos) << "a save that failed was not reported";
         }
         EXPECT_EQ(scratchFilesIn(folder), 0) << "a failed save left its scratch file";
@@ -145,7 +145,7 @@ TEST(RecordsUnderFaults, RefusedWritesKeepTheOldRecordsAndTheGameStartsAgain) {
     launch.environment = {{"LD_PRELOAD", FROST_FAIL_WRITES_LIBRARY}, {"FROST_FAIL_WRITES_TO", ".frost-save-"}};
     const GameOutcome run = play(folder, levelOneScript(), launch);
     expectNoCrash(run);
-    EXPECT_EQ(fileText(folder / kRecordsFile), referenceRecords().atStart);
+    EXPECT_EQ(readFile(folder / kRecordsFile), referenceRecords().atStart);
     EXPECT_EQ(run.standardError.rfind("ski: SKAvrn.002: ", 0), 0u) << run.standardError;
     EXPECT_EQ(scratchFilesIn(folder), 0) << "a failed save left its scratch file";
     expectTheGameStartsAgain(folder);
@@ -178,7 +178,7 @@ TEST(RecordsUnderFaults, TheLevelStateFileInTheWayLeavesWholeRecordsAndTheGameSt
         expectRecordsOldOrNew(folder);
         if (in.playsOn) {
             EXPECT_TRUE(run.standardError.empty()) << run.standardError;
-            EXPECT_EQ(fileText(folder / kRecordsFile), referenceRecords().afterScoreBoard);
+            EXPECT_EQ(readFile(folder / kRecordsFile), referenceRecords().afterScoreBoard);
         } else {
             EXPECT_EQ(run.standardError.rfind("ski: ", 0), 0u) << "the trap names the file it met";
         }
@@ -219,7 +219,7 @@ protected:
 TEST_F(FullDisk, KeepsTheOldRecordsAndTheGameStartsAgain) {
     const GameOutcome run = play(folder_, levelOneScript());
     expectNoCrash(run);
-    EXPECT_EQ(fileText(folder_ / kRecordsFile), referenceRecords().atStart);
+    EXPECT_EQ(readFile(folder_ / kRecordsFile), referenceRecords().atStart);
     EXPECT_EQ(run.standardError.rfind("ski: SKAvrn.002: ", 0), 0u) << run.standardError;
     EXPECT_EQ(scratchFilesIn(folder_), 0) << "a failed save left its scratch file";
     expectTheGameStartsAgain(folder_);

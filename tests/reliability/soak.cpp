@@ -98,7 +98,7 @@ GameResult playOne(const fs::path& folder, std::uint64_t seed, const std::string
         for (const std::string& open : run.peakDescriptorNames) problem << " [" << open << "]";
         problem << "; ";
     }
-    if (!isWholeRecordsFile(fileText(folder / "SKAvrn.002"))) problem << "records file damaged; ";
+    if (!isWholeRecordsFile(readFile(folder / "SKAvrn.002"))) problem << "records file damaged; ";
     if (hasScratchFiles(folder)) problem << "a save's scratch file left; ";
     if (!problem.str().empty()) result.problem = "game " + std::to_string(seed) + ": " + problem.str();
     return result;
@@ -164,7 +164,7 @@ SoakReport runSoak(const SoakOptions& options, const std::function<void(const st
     std::mutex lock;
     SoakReport report;
     std::vector<GamePeak> peaks;
-    const std::string levelOne = options.levelOneScript.empty() ? std::string() : fileText(options.levelOneScript);
+    const std::string levelOne = options.levelOneScript.empty() ? std::string() : readFile(options.levelOneScript);
 
     auto worker = [&](int job) {
         // A job's games share one folder, so the records file carries from game to game.
