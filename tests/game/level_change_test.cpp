@@ -20,12 +20,6 @@ namespace {
 
 const Records kRecords{" 60 ", "Velline", " 25.5 ", "Velline", "Velline", " 1 "};
 
-// The number text and its blank from a status cell on: as a number line holds it.
-std::string numberAt(const Screen& screen, int row, int column) {
-    std::string text = screen.text(row, column, 12);
-    return text.erase(text.find(' ', 1) + 1);
-}
-
 class LevelOne : public testing::Test {
 protected:
     struct LevelEnd {
@@ -145,8 +139,8 @@ TEST_F(LevelOne, WritesRecordsAndLevelStateBeforeThePictureAndDeletesTheStateAft
     EXPECT_EQ(children[2], "TLVKOP LEVEL.001");
 
     // Score and time stand in their cells as tick 1109 printed them; nothing changed them since.
-    const std::string score = numberAt(levelEnd->screen, 4, 65);
-    const std::string time = numberAt(levelEnd->screen, 2, 65);
+    const std::string score = levelEnd->screen.numberAt(4, 65);
+    const std::string time = levelEnd->screen.numberAt(2, 65);
     EXPECT_EQ(readFile(folder / "child3.records"),
               score + "\r\nAnn\r\n" + time + "\r\nAnn\r\nAnn\r\n 1 \r\n");
     EXPECT_EQ(readFile(folder / "child3.leveldat"), " 1 \r\n" + score + "\r\n" + time + "\r\nAnn\r\n 3 \r\n" + time +
@@ -161,7 +155,7 @@ TEST_F(LevelOne, LevelTwoBeginsWithFourTriesAndTheScoreAfterLoadingAgainWithoutT
     EXPECT_EQ(levelTwo->levelLength, 2500);
     EXPECT_EQ(levelTwoScreen.text(10, 65, 3), " 4 ");
     EXPECT_EQ(levelTwoScreen.text(12, 65, 3), " 2 ");
-    EXPECT_EQ(numberAt(levelTwoScreen, 4, 65), numberAt(levelEnd->screen, 4, 65)) << "the score goes on";
+    EXPECT_EQ(levelTwoScreen.numberAt(4, 65), levelEnd->screen.numberAt(4, 65)) << "the score goes on";
     EXPECT_EQ(namePrompts, 1);
 
     ASSERT_EQ(loadings.size(), 2u);

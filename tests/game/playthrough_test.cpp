@@ -12,12 +12,6 @@
 namespace gametest {
 namespace {
 
-// The number text and its blank from a status cell on: as a number line holds it.
-std::string numberAt(const Screen& screen, int row, int column) {
-    std::string text = screen.text(row, column, 12);
-    return text.erase(text.find(' ', 1) + 1);
-}
-
 TEST(Playthrough, FiveLevelsToTheFinalPicturesWithoutAScoreBoard) {
     const fs::path folder = gameFolder({" 60 ", "Velline", " 25.5 ", "Velline", "Velline", " 2 "});
     Autopilot pilot(folder);
@@ -60,8 +54,8 @@ TEST(Playthrough, FiveLevelsToTheFinalPicturesWithoutAScoreBoard) {
     // The records hold the run's values, the time of its last run included; the level state
     // of the last change stays behind, and nothing waited for a key at a score board.
     ASSERT_TRUE(lastLevelEnd);
-    const std::string score = numberAt(*lastLevelEnd, 4, 65);
-    const std::string time = numberAt(*lastLevelEnd, 2, 65);
+    const std::string score = lastLevelEnd->numberAt(4, 65);
+    const std::string time = lastLevelEnd->numberAt(2, 65);
     EXPECT_EQ(readFile(folder / "SKAvrn.002"), score + "\r\nAnn\r\n" + time + "\r\nAnn\r\nAnn\r\n 5 \r\n");
     const std::string levelState = readFile(folder / "Leveldat.001");
     EXPECT_EQ(levelState.substr(0, levelState.find("\r\nAnn\r\n")), " 5 \r\n" + score + "\r\n" + time);

@@ -111,11 +111,14 @@ std::string Screen::text(int row, int column, int count) const {
     return text;
 }
 
+std::string Screen::numberAt(int row, int column) const {
+    std::string number = text(row, column, 12);
+    return number.erase(number.find(' ', 1) + 1);
+}
+
+// A block drawn with replace shows as one xor-ed onto black.
 int Screen::differencesFromReplace(const Picture& block, int x, int y) const {
-    int differences = 0;
-    for (int r = 0; r < block.height; ++r)
-        for (int c = 0; c < block.width; ++c) differences += at(x + c, y + r) != block.at(c, r);
-    return differences;
+    return differencesFromXor(block, x, y, 0);
 }
 
 int Screen::differencesFromXor(const Picture& block, int x, int y, int under) const {

@@ -37,6 +37,8 @@ public:
     std::string text(int row, int column, int count) const;
     // The colour of a cell's glyph pixels; 0 for an empty cell, -1 for several.
     int textColour(int row, int column) const;
+    // The number text and its blank from a status cell on: as a number line holds it.
+    std::string numberAt(int row, int column) const;
 
     // The number of pixels of the box at (x, y) that differ from the block drawn there with
     // replace, or with xor over a box of one colour.
