@@ -4,6 +4,8 @@
 #include <cstdlib>
 
 #include "machine/keyboard.h"
+#include "tests/console/console_fixture.h"
+#include "tests/game/in_process_game.h"
 #include "tests/game/picture.h"
 
 namespace gametest {
@@ -32,14 +34,6 @@ constexpr int kFewestSkierPixelsSeen = 30;
 constexpr int kTreeSamples = 16;
 constexpr int kCentreX = 305;
 
-int pixelAt(const machine::MachineState& pc, int x, int y) {
-    const int offset = y * 80 + x / 8;
-    const int bit = 7 - x % 8;
-    int colour = 0;
-    for (int plane = 0; plane < 4; ++plane) colour |= ((pc.vga.planes[plane][offset] >> bit) & 1) << plane;
-    return colour;
-}
-
 Autopilot::Sprite spriteOf(const Picture& picture) {
     Autopilot::Sprite sprite{picture.width, picture.height, {}};
     for (int y = 0; y < picture.height; ++y)
@@ -55,9 +49,9 @@ Autopilot::Sprite spriteOf(const Picture& picture) {
 bool meets(int treeX, int skierX) { return treeX - 17 < skierX && treeX + 20 > skierX; }
 
 machine::Key keyFor(int step) {
-    if (step < 0) return {0, 0x4B};  // left
-    if (step > 0) return {0, 0x4D};  // right
-    return {0, 0x48};                // up: stand still
+    if (step < 0) return kLeftKey;
+    if (step > 0) return kRightKey;
+    return kUpKey;  // stand still
 }
 
 }  // namespace
@@ -136,7 +130,7 @@ void Autopilot::followTrees(const machine::MachineState& pc) {
             const Sprite::Pixel& p = tree_.pixels[i];
             const int x = tree.x + p.dx, y = tree.y + p.dy;
             if (coveredByOthers(x, y, 1)) continue;
-            seen = pixelAt(pc, x, y) == p.colour;
+            seen = consoletest::pixelAt(pc, x, y) == p.colour;
             ++sampled;
         }
         if (seen || sampled == 0) {
@@ -153,7 +147,7 @@ bool Autopilot::treeAt(const machine::MachineState& pc, int x, int y, int fewest
     for (std::size_t i = 0, n = tree_.pixels.size(); i < n; ++i) {
         const Sprite::Pixel& p = pixels[i];
         const int sx = x + p.dx, sy = y + p.dy;
-        if (pixelAt(pc, sx, sy) == p.colour) {
+        if (consoletest::pixelAt(pc, sx, sy) == p.colour) {
             seen += !coveredByOthers(sx, sy, 0);
         } else if (!coveredByOthers(sx, sy, 0)) {
             return false;
@@ -165,25 +159,23 @@ bool Autopilot::treeAt(const machine::MachineState& pc, int x, int y, int fewest
 // New trees come in at the top, one step down from where they start; a tree partly hidden by
 // another is found once the other is known.
 void Autopilot::findNewTrees(const machine::MachineState& pc) {
+    const int y = kNewTreeRow;
     for (bool found = true; found;) {
         found = false;
-        {
-            const int y = kNewTreeRow;
-            // Behind another tree a new one may show only a pixel or two.
-            bool known[kScreenWidth] = {};
-            bool behind[kScreenWidth] = {};
-            for (const Tree& tree : trees_) {
-                if (tree.y == y) known[tree.x] = true;
-                if (std::abs(tree.y - y) >= tree_.height) continue;
-                for (int x = std::max(0, tree.x - tree_.width + 1); x < std::min(kScreenWidth, tree.x + tree_.width); ++x)
-                    behind[x] = true;
-            }
-            for (int x = kLeftmostTree; x <= kRightmostTree; ++x) {
-                if (known[x] || !treeAt(pc, x, y, behind[x] ? 1 : kFewestTreePixelsSeen)) continue;
-                trees_.push_back({x, y});
-                cover(trees_.back(), +1);
-                found = true;
-            }
+        // Behind another tree a new one may show only a pixel or two.
+        bool known[kScreenWidth] = {};
+        bool behind[kScreenWidth] = {};
+        for (const Tree& tree : trees_) {
+            if (tree.y == y) known[tree.x] = true;
+            if (std::abs(tree.y - y) >= tree_.height) continue;
+            for (int x = std::max(0, tree.x - tree_.width + 1); x < std::min(kScreenWidth, tree.x + tree_.width); ++x)
+                behind[x] = true;
+        }
+        for (int x = kLeftmostTree; x <= kRightmostTree; ++x) {
+            if (known[x] || !treeAt(pc, x, y, behind[x] ? 1 : kFewestTreePixelsSeen)) continue;
+            trees_.push_back({x, y});
+            cover(trees_.back(), +1);
+            found = true;
         }
     }
 }
@@ -199,7 +191,7 @@ std::optional<int> Autopilot::skierDrift(const machine::MachineState& pc, int& s
                 const Sprite::Pixel& p = pixels[i];
                 const int sx = x + p.dx, sy = kSkierRow + p.dy;
                 if (coveredByOthers(sx, sy, 0)) continue;
-                if (pixelAt(pc, sx, sy) != p.colour) {
+                if (consoletest::pixelAt(pc, sx, sy) != p.colour) {
                     matches = false;
                     break;
                 }
