@@ -96,6 +96,15 @@ void expectRecordsOldOrNew(const fs::path& folder) {
     EXPECT_TRUE(records == r.atStart || records == r.afterLevelOne || records == r.afterScoreBoard) << records;
 }
 
+// A game whose every save failed: it said so, and left the records as they were and no scratch file.
+void expectFailedSavesKeptTheOldRecords(const GameOutcome& run, const fs::path& folder) {
+    expectNoCrash(run);
+    EXPECT_EQ(readFile(folder / kRecordsFile), referenceRecords().atStart);
+    EXPECT_EQ(run.standardError.rfind("ski: SKAvrn.002: ", 0), 0u) << run.standardError;
+    EXPECT_EQ(scratchFilesIn(folder), 0) << "a failed save left its scratch file";
+    expectTheGameStartsAgain(folder);
+}
+
 TEST(RecordsReference, TheScriptedGameChangesTheRecordsTwice) {
     const ReferenceRecords& r = referenceRecords();
     EXPECT_NE(r.afterLevelOne, r.atStart);
@@ -143,12 +152,7 @@ TEST(RecordsUnderFaults, RefusedWritesKeepTheOldRecordsAndTheGameStartsAgain) {
     const fs::path folder = freshGameCopy(currentTestName());
     GameLaunch launch;
     launch.environment = {{"LD_PRELOAD", FROST_FAIL_WRITES_LIBRARY}, {"FROST_FAIL_WRITES_TO", ".frost-save-"}};
-    const GameOutcome run = play(folder, levelOneScript(), launch);
-    expectNoCrash(run);
-    EXPECT_EQ(readFile(folder / kRecordsFile), referenceRecords().atStart);
-    EXPECT_EQ(run.standardError.rfind("ski: SKAvrn.002: ", 0), 0u) << run.standardError;
-    EXPECT_EQ(scratchFilesIn(folder), 0) << "a failed save left its scratch file";
-    expectTheGameStartsAgain(folder);
+    expectFailedSavesKeptTheOldRecords(play(folder, levelOneScript(), launch), folder);
 }
 
 // Whatever lies in the way of the level state file: the level change either goes through
@@ -217,12 +221,7 @@ protected:
 };
 
 TEST_F(FullDisk, KeepsTheOldRecordsAndTheGameStartsAgain) {
-    const GameOutcome run = play(folder_, levelOneScript());
-    expectNoCrash(run);
-    EXPECT_EQ(readFile(folder_ / kRecordsFile), referenceRecords().atStart);
-    EXPECT_EQ(run.standardError.rfind("ski: SKAvrn.002: ", 0), 0u) << run.standardError;
-    EXPECT_EQ(scratchFilesIn(folder_), 0) << "a failed save left its scratch file";
-    expectTheGameStartsAgain(folder_);
+    expectFailedSavesKeptTheOldRecords(play(folder_, levelOneScript()), folder_);
 }
 
 // Kills the game's process group once the folder has seen a number of file changes and a
