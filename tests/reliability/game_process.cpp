@@ -8,13 +8,11 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/prctl.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <stdexcept>
 #include <string_view>
 #include <thread>
@@ -160,7 +158,6 @@ GameOutcome runGame(const GameLaunch& launch) {
     GameOutcome outcome;
     const auto deadline = std::chrono::steady_clock::now() + launch.timeLimit;
     int status = 0;
-    rusage usage{};
     for (;;) {
         if (!execed) {
             std::error_code gone;
@@ -173,7 +170,7 @@ GameOutcome runGame(const GameLaunch& launch) {
             outcome.peakDescriptors = static_cast<int>(open.size());
             outcome.peakDescriptorNames = std::move(open);
         }
-        if (wait4(pid, &status, WNOHANG, &usage) == pid) break;
+        if (waitpid(pid, &status, WNOHANG) == pid) break;
         if (!outcome.killed && launch.killWhen && launch.killWhen(pid)) {
             outcome.killed = true;
             kill(-pid, SIGKILL);
