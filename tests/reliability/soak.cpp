@@ -11,6 +11,7 @@
 #include "console/files.h"
 #include "tests/reliability/game_process.h"
 #include "tests/reliability/records_file.h"
+#include "tests/support/run_program.h"
 
 namespace reliability {
 
@@ -171,9 +172,7 @@ SoakReport runSoak(const SoakOptions& options, const std::function<void(const st
         const fs::path folder = options.folder / ("job-" + std::to_string(job));
         fs::remove_all(folder);
         fs::create_directories(folder);
-        for (const fs::directory_entry& entry : fs::directory_iterator(gameFolder()))
-            if (entry.is_regular_file() && (entry.status().permissions() & fs::perms::owner_exec) == fs::perms::none)
-                fs::copy_file(entry.path(), folder / entry.path().filename());
+        testsupport::copyGameData(folder);
         for (;;) {
             if (options.duration.count() > 0 && std::chrono::steady_clock::now() - start > options.duration) return;
             const int index = started++;
