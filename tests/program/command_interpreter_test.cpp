@@ -80,9 +80,7 @@ TEST_F(CommandInterpreterTest, TheProgramIsSoughtInItsFolderTheCurrentFolderThen
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        fs::current_path(previousFolder);
-        folder = testsupport::freshFolder(std::string("program_search_") + std::to_string(&c - cases));
-        fs::current_path(folder);
+        enterFreshFolder("program_search_" + std::to_string(&c - cases));
         for (const FileToMake& file : c.files) makeFile(file);
         environment.set("PATH", (folder / "bin1").string() + ":" + (folder / "bin2").string());
         environment.set("SKI_HEADLESS", "1");
@@ -156,9 +154,7 @@ TEST_F(CommandInterpreterTest, AComspecThatNamesAProgramRunsTheLineInstead) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        fs::current_path(previousFolder);
-        folder = testsupport::freshFolder(std::string("program_comspec_") + std::to_string(&c - cases));
-        fs::current_path(folder);
+        enterFreshFolder("program_comspec_" + std::to_string(&c - cases));
         makeFile({"bin1/viewer", "bin1"});
         const bool local = std::string(c.comspec) == "shell";
         if (local) makeFile({c.comspec, "shell", c.kind});

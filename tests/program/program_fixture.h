@@ -52,14 +52,19 @@ protected:
     static constexpr const char* kModuleName = "TRAP";
 
     void SetUp() override {
-        folder = testsupport::freshFolder(std::string("program_") +
-                                          testing::UnitTest::GetInstance()->current_test_info()->name());
         previousFolder = std::filesystem::current_path();
-        std::filesystem::current_path(folder);
+        enterFreshFolder(std::string("program_") + testing::UnitTest::GetInstance()->current_test_info()->name());
         environment.set("COMSPEC", std::nullopt);
         machine::biosSetMode(pc, 0x03);
     }
     void TearDown() override { std::filesystem::current_path(previousFolder); }
+
+    // A fresh folder of that name becomes the current directory (and folder).
+    void enterFreshFolder(const std::string& name) {
+        std::filesystem::current_path(previousFolder);
+        folder = testsupport::freshFolder(name);
+        std::filesystem::current_path(folder);
+    }
 
     // The program starts on the machine as it stands at this call.
     console::Runtime& start() {
