@@ -1,4 +1,4 @@
-#include "speaker_capture.h"
+#include "tests/viewer_program/speaker_capture.h"
 
 #include <gtest/gtest.h>
 

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "speaker_capture.h"
 #include "tests/support/png_image.h"
 #include "tests/support/run_program.h"
 #include "tests/viewer/gif_fixtures.h"
+#include "tests/viewer_program/speaker_capture.h"
 
 namespace {
 
