@@ -79,7 +79,6 @@ std::optional<machine::Key> Autopilot::steer(const machine::MachineState& pc) {
     const int skierX = std::clamp(shownX + drift, kLeftmostSkier, kLeftmostSkier + (kSkierPlaces - 1) * kSkierStep);
     const int step = chooseDrift(skierX);
     keyDrift_ = step * kSkierStep;
-    ++steeredTicks_;
     return keyFor(step);
 }
 

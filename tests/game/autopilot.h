@@ -22,13 +22,11 @@ public:
     // Keeps up with the trees at a tick's start while someone else steers.
     void watch(const machine::MachineState& pc);
 
-    // The trees it sees or remembers, left x and top y as last drawn.
+    // A tree it sees or remembers, left x and top y as last drawn.
     struct Tree {
         int x = 0;
         int y = 0;
     };
-    const std::vector<Tree>& trees() const { return trees_; }
-    int steeredTicks() const { return steeredTicks_; }
 
     struct Sprite {
         int width = 0;
@@ -57,7 +55,6 @@ private:
     // For every pixel of the screen, how many known trees' rectangles hold it.
     std::vector<std::uint8_t> cover_;
     std::optional<int> keyDrift_;  // the drift of the key typed at the previous tick's start
-    int steeredTicks_ = 0;
 };
 
 }  // namespace gametest

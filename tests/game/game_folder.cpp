@@ -20,6 +20,15 @@ set -- $2
 exec "$FROST_VIEWERS/$(printf %s "$1" | tr A-Z a-z)" "$2"
 )sh";
 
+// The name of the running test, for its folder.
+std::string testName() {
+    const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(info->test_suite_name()) + "_" + info->name();
+    for (char& c : name)
+        if (c == '/') c = '_';
+    return name;
+}
+
 }  // namespace
 
 std::string recordsFileText(const Records& r) {
@@ -28,14 +37,6 @@ std::string recordsFileText(const Records& r) {
                                     &r.highLevelName, &r.highLevel})
         text += *line + "\r\n";
     return text;
-}
-
-std::string testName() {
-    const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "_" + info->name();
-    for (char& c : name)
-        if (c == '/') c = '_';
-    return name;
 }
 
 fs::path gameFolder(const Records& records) {

@@ -25,9 +25,6 @@ struct Records {
 
 std::string recordsFileText(const Records& records);
 
-// The name of the running test, for its folder.
-std::string testName();
-
 enum class Viewers { notRun, run };
 
 // A fresh folder named after the running test with the game's data files, the records given,
