@@ -64,6 +64,8 @@ private:
     machine::MachineState& pc() { return machine_.pc(); }
     bool inTextMode() const;
     std::uint8_t textAttribute() const;
+    // The mode's registers, palette and cleared screen; text colour 15 on 0, cursor home.
+    void enterBiosMode(std::uint8_t biosMode);
 
     void homeCursor();
     void syncCursorToMachine();

@@ -31,12 +31,9 @@ int boxCoordinate(float value) {
 }  // namespace
 
 Console::Console(machine::Machine& machine) : machine_(machine) {
-    const machine::BiosState& bios = pc().bios;
-    startBiosMode_ = bios.videoMode;
+    startBiosMode_ = pc().bios.videoMode;
     textColour_ = inTextMode() ? 7 : 15;
-    row_ = std::min<int>(bios.cursorRow, machine::kTextRows - 1) + 1;
-    column_ = std::min<int>(bios.cursorColumn, machine::kTextColumns - 1) + 1;
-    syncCursorToMachine();
+    takeCursorFromMachine();
 }
 
 bool Console::inTextMode() const { return machine_.pc().bios.videoMode == kTextBiosMode; }
@@ -45,16 +42,15 @@ void Console::setDisplayMode(int mode) {
     const auto found = std::find_if(std::begin(kModeNumbers), std::end(kModeNumbers),
                                     [mode](const ModeNumber& m) { return m.mode == mode; });
     if (found == std::end(kModeNumbers)) raiseError(5);
-    machine::biosSetMode(pc(), found->biosMode);
-    textColour_ = 15;
-    textBackground_ = 0;
-    homeCursor();
-    machine_.noteDisplayWrite();
+    enterBiosMode(found->biosMode);
 }
 
 void Console::restoreStartDisplayMode() {
-    if (pc().bios.videoMode == startBiosMode_) return;
-    machine::biosSetMode(pc(), startBiosMode_);
+    if (pc().bios.videoMode != startBiosMode_) enterBiosMode(startBiosMode_);
+}
+
+void Console::enterBiosMode(std::uint8_t biosMode) {
+    machine::biosSetMode(pc(), biosMode);
     textColour_ = 15;
     textBackground_ = 0;
     homeCursor();
