@@ -39,8 +39,7 @@ std::vector<std::string> filesMatching(const std::string& folder, std::string_vi
 }  // namespace
 
 void FileTable::deleteFile(std::string_view name) {
-    if (name.empty()) raiseError(52);
-    if (name.find('\0') != std::string_view::npos) raiseError(64);
+    checkFileName(name);
     const SplitName given = splitFileName(name);
     const std::string folder = resolveFileName(given.folder);
     struct stat folderInfo {};
@@ -61,9 +60,7 @@ void FileTable::deleteFile(std::string_view name) {
     for (const std::string& path : doomed) {
         struct stat info {};
         if (stat(path.c_str(), &info) != 0) continue;
-        if (isOpenElsewhere({static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)})) {
-            raiseError(55);
-        }
+        if (isOpenElsewhere(identityOf(info))) raiseError(55);
     }
     for (const std::string& path : doomed) {
         if (unlink(path.c_str()) != 0 && errno != ENOENT) raiseError(75);

@@ -7,6 +7,8 @@
 
 #include <optional>
 
+#include "console/files_system.h"
+
 namespace console {
 
 namespace {
@@ -21,7 +23,7 @@ bool nameExists(const std::string& path) {
 // The entry of a folder whose name equals `component` but for letter case; the first in byte
 // order when there are several.
 std::optional<std::string> findIgnoringCase(const std::string& folder, std::string_view component) {
-    DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
+    DIR* dir = opendir(folderOrCurrent(folder).c_str());
     if (dir == nullptr) return std::nullopt;
     std::optional<std::string> found;
     while (const dirent* entry = readdir(dir)) {

@@ -90,6 +90,13 @@ int FileTable::peekByte(OpenFile& file) {
 
 void FileTable::takeByte(OpenFile& file) { ++file.bufferNext; }
 
+void FileTable::takeLineEnd(OpenFile& file) {
+    const int first = peekByte(file);
+    if (first != '\r' && first != '\n') return;
+    takeByte(file);
+    if (first == '\r' && peekByte(file) == '\n') takeByte(file);
+}
+
 float FileTable::readNumberItem(int number) {
     OpenFile& file = sequentialReadFile(number);
     while (peekByte(file) == ' ') takeByte(file);
@@ -112,11 +119,10 @@ float FileTable::readNumberItem(int number) {
         takeByte(file);
         next = peekByte(file);
     }
-    if (next == ',' || next == '\n') {
+    if (next == ',') {
         takeByte(file);
-    } else if (next == '\r') {
-        takeByte(file);
-        if (peekByte(file) == '\n') takeByte(file);
+    } else {
+        takeLineEnd(file);
     }
     return value;
 }
@@ -129,12 +135,7 @@ std::string FileTable::readWholeLine(int number) {
         if (c != 0) line += static_cast<char>(c);
         takeByte(file);
     }
-    if (peekByte(file) == '\r') {
-        takeByte(file);
-        if (peekByte(file) == '\n') takeByte(file);
-    } else if (peekByte(file) == '\n') {
-        takeByte(file);
-    }
+    takeLineEnd(file);
     return line;
 }
 

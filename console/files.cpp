@@ -18,9 +18,6 @@ namespace {
 
 bool isValidNumber(int number) { return number >= FileTable::kLowestNumber && number <= FileTable::kHighestNumber; }
 
-// A name the host cannot hold at all.
-bool isAcceptableName(std::string_view name) { return name.find('\0') == std::string_view::npos; }
-
 // A missing file is 53 only where its folder exists; otherwise the path is what is missing.
 [[noreturn]] void raiseMissing(const std::string& path) {
     struct stat info {};
@@ -62,6 +59,15 @@ int fileErrorNumber(int systemError) {
 }
 
 void raiseFileError(int systemError) { raiseError(fileErrorNumber(systemError)); }
+
+void checkFileName(std::string_view name) {
+    if (name.empty()) raiseError(52);
+    if (name.find('\0') != std::string_view::npos) raiseError(64);
+}
+
+FileTable::FileIdentity FileTable::identityOf(const struct stat& info) {
+    return {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
+}
 
 FileTable::~FileTable() {
     for (std::unique_ptr<OpenFile>& slot : files_) {
@@ -112,8 +118,7 @@ bool FileTable::isPendingOutput(const FileIdentity& folder, std::string_view nam
 
 void FileTable::openFile(std::string_view name, int number, FileMode mode) {
     checkNewFileNumber(number);
-    if (name.empty()) raiseError(52);
-    if (!isAcceptableName(name)) raiseError(64);
+    checkFileName(name);
     const std::string path = resolveFileName(name);
     auto file = std::make_unique<OpenFile>();
     file->mode = mode;
@@ -133,7 +138,7 @@ void FileTable::keepReadableHandle(OpenFile& file, int handle) {
         raiseError(75);
     }
     file.handle = handle;
-    file.identity = {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
+    file.identity = identityOf(info);
     file.hasIdentity = true;
 }
 
@@ -191,14 +196,14 @@ void FileTable::openOutput(OpenFile& file, const std::string& name) {
     struct stat folderInfo {};
     if (stat(folderOrCurrent(split.folder).c_str(), &folderInfo) != 0) raiseFileError(errno);
     if (!S_ISDIR(folderInfo.st_mode)) raiseError(76);
-    file.folder = {static_cast<std::uint64_t>(folderInfo.st_dev), static_cast<std::uint64_t>(folderInfo.st_ino)};
+    file.folder = identityOf(folderInfo);
 
     struct stat oldInfo {};
     const bool oldExists = stat(path.c_str(), &oldInfo) == 0;
     if (!oldExists && errno != ENOENT) raiseFileError(errno);
     if (oldExists && S_ISDIR(oldInfo.st_mode)) raiseError(75);
     if (oldExists) {
-        file.identity = {static_cast<std::uint64_t>(oldInfo.st_dev), static_cast<std::uint64_t>(oldInfo.st_ino)};
+        file.identity = identityOf(oldInfo);
         file.hasIdentity = true;
         if (isOpenElsewhere(file.identity)) raiseError(55);
     }

@@ -1,6 +1,8 @@
 // The program's text record files: numbered open files, text lines, raw byte reads, deletion.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -71,6 +73,7 @@ private:
         std::uint64_t inode = 0;
         bool operator==(const FileIdentity&) const = default;
     };
+    static FileIdentity identityOf(const struct stat& info);
 
     struct OpenFile {
         FileMode mode = FileMode::input;
@@ -105,6 +108,8 @@ private:
     // Sequential reads.
     int peekByte(OpenFile& file);
     void takeByte(OpenFile& file);
+    // A carriage return with the line feed after it, or a line feed alone; nothing else.
+    void takeLineEnd(OpenFile& file);
     OpenFile& sequentialReadFile(int number);
 
     // Writes.

@@ -3,11 +3,15 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace console {
 
 // System calls name the current folder ".", the file services "".
 inline std::string folderOrCurrent(const std::string& folder) { return folder.empty() ? "." : folder; }
+
+// Error 52 for an empty name, 64 for one the host cannot hold at all.
+void checkFileName(std::string_view name);
 
 // The run-time error number of a failed system call on a file (errno value).
 int fileErrorNumber(int systemError);
