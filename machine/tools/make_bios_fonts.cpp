@@ -11,6 +11,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "machine/bios_font.h"
@@ -156,7 +157,7 @@ bool blank(const std::vector<std::uint8_t>& rows) {
 }
 
 // Codes whose character is blank by nature: the glyph may be empty.
-bool blankByNature(int code) { return code == 0x00 || code == 0x20 || code == 0xFF; }
+bool blankByNature(int code) { return code == 0x20 || code == 0xFF; }
 
 std::optional<std::vector<std::uint8_t>> glyphFor(const std::vector<PsfFont>& fonts, int height, int code) {
     const char32_t point = machine::cp437ToUnicode(static_cast<std::uint8_t>(code));
@@ -175,9 +176,14 @@ void writeFont(std::ofstream& out, const char* arrayName, const std::vector<PsfF
     for (const PsfFont& font : fonts) {
         if (font.height != height) throw std::runtime_error(font.name + " is not the right height");
     }
+    std::vector<std::vector<std::uint8_t>> glyphs;
     std::ostringstream missing;
     for (int code = 0; code < 256; ++code) {
-        if (!glyphFor(fonts, height, code)) missing << ' ' << code;
+        if (auto rows = glyphFor(fonts, height, code)) {
+            glyphs.push_back(std::move(*rows));
+        } else {
+            missing << ' ' << code;
+        }
     }
     if (!missing.str().empty()) {
         std::ostringstream message;
@@ -186,9 +192,8 @@ void writeFont(std::ofstream& out, const char* arrayName, const std::vector<PsfF
     }
 
     out << "const std::uint8_t " << arrayName << "[256][" << height << "] = {\n";
-    for (int code = 0; code < 256; ++code) {
+    for (const auto& rows : glyphs) {
         out << "    {";
-        const auto rows = *glyphFor(fonts, height, code);
         for (std::size_t r = 0; r < rows.size(); ++r) {
             char hex[8];
             std::snprintf(hex, sizeof hex, "0x%02X", rows[r]);
