@@ -1,7 +1,7 @@
 // Painting of the side panels' pictures: dithered skies, snowy ridges, pines and lettering.
 #include "assets/tool/panel_pictures.h"
 
-#include <cmath>
+#include <algorithm>
 
 #include "assets/tool/panel_style.h"
 #include "assets/tool/pixel_grid.h"
