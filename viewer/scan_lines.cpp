@@ -12,15 +12,15 @@
 #endif
 
 #include "machine/vga.h"
-#include "viewer/adapter_ports.h"
 
 namespace viewer {
 
 namespace {
 
-using namespace adapter;
+using namespace machine;
 
 constexpr std::uint32_t kWindowBytes = 0x10000;
+constexpr std::uint8_t kChain4 = 0x08;  // in the sequencer's memory mode
 
 std::uint32_t rowOffset(const ScanRun& run, unsigned pixelsPerByte) {
     return (static_cast<std::uint32_t>(run.y) * run.lineBytes + run.x / pixelsPerByte) & 0xFFFF;
@@ -59,8 +59,8 @@ void writePartByte(machine::VgaState& vga, std::uint32_t offset, const std::uint
 
 void planar16ThroughPorts(machine::VgaState& vga, const ScanRun& run) {
     std::uint32_t offset = rowOffset(run, 8);
-    selectRegister(vga, kSequencerIndexPort, kMapMask);
-    selectRegister(vga, kGraphicsIndexPort, kBitMask);
+    selectRegister(vga, kSequencerIndexPort, kSequencerMapMask);
+    selectRegister(vga, kGraphicsIndexPort, kGraphicsBitMask);
     const std::uint8_t* pixels = run.pixels;
     int left = run.count;
     std::uint8_t planeBytes[4];
@@ -90,7 +90,7 @@ void planar16ThroughPorts(machine::VgaState& vga, const ScanRun& run) {
 // One plane at a time, so the map mask changes at most four times.
 void planar256ThroughPorts(machine::VgaState& vga, const ScanRun& run) {
     std::uint32_t offset = rowOffset(run, 4);
-    selectRegister(vga, kSequencerIndexPort, kMapMask);
+    selectRegister(vga, kSequencerIndexPort, kSequencerMapMask);
     unsigned planeMask = 1u << (run.x % 4);
     const std::uint8_t* pixels = run.pixels;
     int left = run.count;
@@ -116,11 +116,11 @@ void linearThroughPorts(machine::VgaState& vga, const ScanRun& run) {
 // Write mode 0 with no rotation, no logical operation and no set/reset: a written byte reaches
 // each enabled plane as it is, through the bit mask.
 bool plainWritePipeline(const machine::VgaState& vga) {
-    return (vga.graphics[kGraphicsMode] & 3) == 0 && vga.graphics[kRotateAndFunction] == 0 &&
-           (vga.graphics[kEnableSetReset] & 0x0F) == 0;
+    return (vga.graphics[kGraphicsMode] & 3) == 0 && vga.graphics[kGraphicsRotate] == 0 &&
+           (vga.graphics[kGraphicsEnableSetReset] & 0x0F) == 0;
 }
 
-bool chained(const machine::VgaState& vga) { return (vga.sequencer[kMemoryMode] & kChain4) != 0; }
+bool chained(const machine::VgaState& vga) { return (vga.sequencer[kSequencerMemoryMode] & kChain4) != 0; }
 
 // Byte a of a run whose bytes go to the planes in turn lives in plane a mod 4, byte a div 4:
 // chain-4 addressing, and the unchained 256-colour row alike.
@@ -150,7 +150,7 @@ void spreadOverPlanes(machine::VgaState& vga, std::uint32_t a, const std::uint8_
 
 bool linearIntoPlanes(machine::VgaState& vga, const ScanRun& run) {
     const std::uint32_t offset = static_cast<std::uint32_t>(run.y) * kLinearRowBytes + run.x;
-    if (!chained(vga) || (vga.sequencer[kMapMask] & 0x0F) != 0x0F || vga.graphics[kBitMask] != 0xFF ||
+    if (!chained(vga) || (vga.sequencer[kSequencerMapMask] & 0x0F) != 0x0F || vga.graphics[kGraphicsBitMask] != 0xFF ||
         offset + run.count > kWindowBytes) {
         return false;
     }
@@ -161,13 +161,14 @@ bool linearIntoPlanes(machine::VgaState& vga, const ScanRun& run) {
 bool planar256IntoPlanes(machine::VgaState& vga, const ScanRun& run) {
     const std::uint32_t offset = rowOffset(run, 4);
     const unsigned firstPlane = run.x % 4;
-    if (chained(vga) || vga.graphics[kBitMask] != 0xFF || offset + (firstPlane + run.count + 3) / 4 > kWindowBytes) {
+    if (chained(vga) || vga.graphics[kGraphicsBitMask] != 0xFF ||
+        offset + (firstPlane + run.count + 3) / 4 > kWindowBytes) {
         return false;
     }
     spreadOverPlanes(vga, offset * 4 + firstPlane, run.pixels, run.count);
-    vga.sequencerIndex = kMapMask;
+    vga.sequencerIndex = kSequencerMapMask;
     const unsigned lastPlane = (firstPlane + std::min<unsigned>(run.count, 4) - 1) % 4;
-    vga.sequencer[kMapMask] = static_cast<std::uint8_t>(1u << lastPlane);
+    vga.sequencer[kSequencerMapMask] = static_cast<std::uint8_t>(1u << lastPlane);
     return true;
 }
 
@@ -229,7 +230,7 @@ void loadLatches(machine::VgaState& vga, std::uint32_t offset) {
 bool planar16IntoPlanes(machine::VgaState& vga, const ScanRun& run) {
     std::uint32_t offset = rowOffset(run, 8);
     const int shift = run.x % 8;
-    if (chained(vga) || vga.graphics[kBitMask] != 0xFF || offset + (shift + run.count + 7) / 8 > kWindowBytes) {
+    if (chained(vga) || vga.graphics[kGraphicsBitMask] != 0xFF || offset + (shift + run.count + 7) / 8 > kWindowBytes) {
         return false;
     }
     const std::uint8_t* pixels = run.pixels;
@@ -258,9 +259,9 @@ bool planar16IntoPlanes(machine::VgaState& vga, const ScanRun& run) {
         mergeIntoByte(vga, offset, pixels, left, 7);
         finalMapMask = 0x0F;
     }
-    vga.sequencerIndex = kMapMask;
-    vga.sequencer[kMapMask] = finalMapMask;
-    vga.graphicsIndex = kBitMask;
+    vga.sequencerIndex = kSequencerMapMask;
+    vga.sequencer[kSequencerMapMask] = finalMapMask;
+    vga.graphicsIndex = kGraphicsBitMask;
     return true;
 }
 

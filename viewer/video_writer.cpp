@@ -6,14 +6,15 @@
 
 #include "machine/bios.h"
 #include "machine/vga.h"
-#include "viewer/adapter_ports.h"
 #include "viewer/scan_lines.h"
 
 namespace viewer {
 
 namespace {
 
-using namespace adapter;
+using namespace machine;
+
+constexpr std::uint8_t kProtectRegisters = 0x80;  // in the CRT controller's vertical retrace end
 
 struct RegisterValue {
     std::uint8_t index = 0;
@@ -26,11 +27,6 @@ constexpr RegisterValue kCrtc360x480[] = {
     {0x06, 0x0D}, {0x07, 0x3E}, {0x09, 0x40}, {0x10, 0xEA}, {0x11, 0xAC}, {0x12, 0xDF},
     {0x13, 0x2D}, {0x14, 0x00}, {0x15, 0xE7}, {0x16, 0x06}, {0x17, 0xE3},
 };
-
-void writeIndexed(machine::VgaState& vga, std::uint16_t indexPort, std::uint8_t index, std::uint8_t value) {
-    machine::portWrite(vga, indexPort, index);
-    machine::portWrite(vga, static_cast<std::uint16_t>(indexPort + 1), value);
-}
 
 // What writing 0 to the read and write index ports and then the 3 x n components, each shifted
 // right by 2, to the data port leaves in the colour registers, done at once.
@@ -81,15 +77,16 @@ void VideoWriter::set360x480Mode() {
     machine::biosSetMode(pc, 0x12);  // clears all four planes, which mode 13h alone would not reach
     machine::biosSetMode(pc, 0x13);
     machine::VgaState& vga = pc.vga;
-    writeIndexed(vga, kSequencerIndexPort, kMemoryMode, 0x06);  // chain-4 off
-    writeIndexed(vga, kSequencerIndexPort, kReset, 0x01);  // synchronous reset while the clock changes
-    machine::portWrite(vga, kMiscOutputPort, 0xE7);
-    writeIndexed(vga, kSequencerIndexPort, kReset, 0x03);
+    machine::portWriteIndexed(vga, kSequencerIndexPort, kSequencerMemoryMode, 0x06);  // chain-4 off
+    // A synchronous reset while the clock changes.
+    machine::portWriteIndexed(vga, kSequencerIndexPort, kSequencerReset, 0x01);
+    machine::portWrite(vga, kMiscOutputWritePort, 0xE7);
+    machine::portWriteIndexed(vga, kSequencerIndexPort, kSequencerReset, 0x03);
 
-    machine::portWrite(vga, kCrtcIndexPort, kVerticalRetraceEnd);
+    machine::portWrite(vga, kCrtcIndexPort, kCrtcVerticalRetraceEnd);
     const std::uint8_t retraceEnd = machine::portRead(vga, kCrtcDataPort);
     machine::portWrite(vga, kCrtcDataPort, static_cast<std::uint8_t>(retraceEnd & ~kProtectRegisters));
-    for (const RegisterValue& r : kCrtc360x480) writeIndexed(vga, kCrtcIndexPort, r.index, r.value);
+    for (const RegisterValue& r : kCrtc360x480) machine::portWriteIndexed(vga, kCrtcIndexPort, r.index, r.value);
     machine_.noteDisplayWrite();
 }
 

@@ -9,7 +9,6 @@
 #include "machine/scanout.h"
 #include "machine/vga.h"
 #include "tests/viewer/viewer_fixture.h"
-#include "viewer/adapter_ports.h"
 #include "viewer/scan_lines.h"
 #include "viewer/video_writer.h"
 
@@ -222,10 +221,10 @@ TEST(VideoWriterTest, ColourRegistersTakeSixBitsOfEachComponentFromEntryZero) {
     EXPECT_EQ(std::memcmp(m.pc.vga.dac[2], before, 3), 0);
 
     // The registers as the port writes leave them, index and pending components included.
-    machine::portWrite(viaPorts, viewer::adapter::kDacReadIndexPort, 0);
-    machine::portWrite(viaPorts, viewer::adapter::kDacWriteIndexPort, 0);
+    machine::portWrite(viaPorts, machine::kDacReadIndexPort, 0);
+    machine::portWrite(viaPorts, machine::kDacWriteIndexPort, 0);
     for (const std::uint8_t component : table) {
-        machine::portWrite(viaPorts, viewer::adapter::kDacDataPort, static_cast<std::uint8_t>(component >> 2));
+        machine::portWrite(viaPorts, machine::kDacDataPort, static_cast<std::uint8_t>(component >> 2));
     }
     EXPECT_EQ(std::memcmp(m.pc.vga.dac, viaPorts.dac, sizeof viaPorts.dac), 0);
     EXPECT_EQ(std::memcmp(m.pc.vga.dacWritePending, viaPorts.dacWritePending, 3), 0);
