@@ -54,6 +54,8 @@ Next endOfLevel(Game& g);
 
 // Draws one of the game's blocks, remembering its file for the error report.
 void drawImage(Game& g, float x, float y, int imageNumber, int action);
+// The skier on its row in its pose, the pose's file remembered likewise.
+void drawSkier(Game& g, int action);
 // Shows a picture through a viewer, remembering the command line for the error report.
 void showPicture(Game& g, const std::string& commandLine);
 std::string imageFileName(int imageNumber);

@@ -10,7 +10,6 @@
 namespace game {
 
 // The further image arrays, indexed by the number in their file's name ("Skavrn.008" is 8).
-inline constexpr int kFirstPanelImage = 8;
 inline constexpr int kLastImage = 40;
 
 struct GameState {

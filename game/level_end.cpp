@@ -1,6 +1,5 @@
 // The end of a level: the finish animation, the records, the level state file carried across
 // the reset, the level picture, and after the fifth level the closing pictures.
-#include "console/rounding.h"
 #include "game/game.h"
 
 namespace game {
@@ -37,8 +36,7 @@ void finishBanner(Game& g, AnimationClock& clock) {
 void endOfLevelSequence(Game& g) {
     GameState& s = g.s;
     AnimationClock clock{g.con.machine().nowClocks(), g.pace.tickClocks * kAnimationTicks};
-    g.lastFileName = imageFileName(5 + console::roundToInteger(s.skierPose) / 1000);
-    g.con.drawBlock(s.skierX, 250, *s.skierBlocks, console::roundToInteger(s.skierPose), kXor);
+    drawSkier(g, kXor);
     finishBanner(g, clock);
     float y = 200;
     do {

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "console/rounding.h"
 #include "game/game.h"
 
 namespace game {
@@ -76,6 +77,12 @@ void drawImage(Game& g, float x, float y, int imageNumber, int action) {
         case 7: g.con.drawBlock(x, y, *s.skierBlocks, 2001, action); break;
         default: g.con.drawBlock(x, y, *s.images[imageNumber], 1, action); break;
     }
+}
+
+void drawSkier(Game& g, int action) {
+    const int pose = console::roundToInteger(g.s.skierPose);
+    g.lastFileName = imageFileName(5 + pose / 1000);
+    g.con.drawBlock(g.s.skierX, 250, *g.s.skierBlocks, pose, action);
 }
 
 }  // namespace game

@@ -21,11 +21,6 @@ void printStatus(Game& g, int row, int column, float value) {
     g.con.printNumber(value, true);
 }
 
-void drawSkier(Game& g) {
-    g.lastFileName = imageFileName(5 + console::roundToInteger(g.s.skierPose) / 1000);
-    g.con.drawBlock(g.s.skierX, 250, *g.s.skierBlocks, console::roundToInteger(g.s.skierPose), kReplace);
-}
-
 // A record's notice comes with a beep, once until its flag is cleared.
 void showNotice(Game& g, float& shown, float x, float y, int imageNumber) {
     if (shown == 1) return;
@@ -109,7 +104,7 @@ Next tick(Game& g) {
     printStatus(g, 8, 68, s.longestTime);
     printStatus(g, 10, 65, s.tries);
 
-    drawSkier(g);
+    drawSkier(g, kReplace);
 
     s.tickCount = s.tickCount + 1;
     if (s.tickCount == s.levelLength) return Next::levelEnd;
