@@ -1,6 +1,8 @@
 // Code page 437 to UTF-8, row by row of the BIOS text screen.
 #include "host/text_screen.h"
 
+#include <optional>
+
 #include "machine/bios_font.h"
 
 namespace host {
@@ -29,13 +31,14 @@ void appendUtf8(std::string& out, char32_t c) {
     }
 }
 
-}  // namespace
-
+// The mode number as the programs name it (0, 7, 9, 12, 13); nothing for another BIOS mode.
 std::optional<int> displayModeNumber(std::uint8_t biosMode) {
     for (const ModeName& mode : kModeNames)
         if (mode.biosMode == biosMode) return mode.number;
     return std::nullopt;
 }
+
+}  // namespace
 
 bool inTextMode(const machine::MachineState& pc) { return pc.bios.videoMode == kTextBiosMode; }
 

@@ -2,16 +2,12 @@
 // output: the text screen's rows in UTF-8, or the graphics mode's number.
 #pragma once
 
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "machine/machine_state.h"
 
 namespace host {
-
-// The mode number as the programs name it (0, 7, 9, 12, 13); nothing for another BIOS mode.
-std::optional<int> displayModeNumber(std::uint8_t biosMode);
 
 bool inTextMode(const machine::MachineState& pc);
 
