@@ -30,6 +30,12 @@ std::string_view trimmed(std::string_view text) {
     return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
 }
 
+std::string windowSettingsText(const WindowSettings& settings) {
+    return "# The Frostvelline window, as it was when it last closed.\nwidth " + std::to_string(settings.width) +
+           "\nheight " + std::to_string(settings.height) + "\nfullscreen " + (settings.fullscreen ? "yes" : "no") +
+           "\n";
+}
+
 }  // namespace
 
 std::optional<std::filesystem::path> windowSettingsPath(const char* configHome, const char* home) {
@@ -59,12 +65,6 @@ WindowSettings parseWindowSettings(std::string_view text) {
         }
     }
     return settings;
-}
-
-std::string windowSettingsText(const WindowSettings& settings) {
-    return "# The Frostvelline window, as it was when it last closed.\nwidth " + std::to_string(settings.width) +
-           "\nheight " + std::to_string(settings.height) + "\nfullscreen " + (settings.fullscreen ? "yes" : "no") +
-           "\n";
 }
 
 WindowSettings loadWindowSettings(const std::filesystem::path& path) {

@@ -23,7 +23,6 @@ std::optional<std::filesystem::path> windowSettingsPath(const char* configHome, 
 // Lines "width N", "height N" and "fullscreen yes" or "no"; whatever is missing, malformed or
 // out of range keeps its default, and other lines are ignored.
 WindowSettings parseWindowSettings(std::string_view text);
-std::string windowSettingsText(const WindowSettings& settings);
 
 // The defaults when there is no file or it cannot be read.
 WindowSettings loadWindowSettings(const std::filesystem::path& path);
