@@ -47,10 +47,7 @@ std::optional<FrostKeyPress> stickMoved(int& position, int value, std::uint8_t t
 
 }  // namespace
 
-bool Gamepads::start() {
-    started_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
-    return started_;
-}
+void Gamepads::start() { started_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0; }
 
 Gamepads::~Gamepads() {
     for (auto& [id, controller] : controllers_) SDL_GameControllerClose(controller.handle);

@@ -13,8 +13,8 @@ namespace host {
 
 class Gamepads {
 public:
-    // Starts SDL's controller support; false when it cannot, and the window goes on without.
-    bool start();
+    // Starts SDL's controller support; when it cannot, the window goes on without.
+    void start();
     // Closes every controller still open.
     ~Gamepads();
 

@@ -22,19 +22,14 @@ public:
     SoundDevice(const SoundDevice&) = delete;
     SoundDevice& operator=(const SoundDevice&) = delete;
 
-    // Only the window's thread switches them; each returns the new state.
-    bool toggleMuted() { return toggle(listening_.muted); }
-    bool toggleFiltered() { return toggle(listening_.filtered); }
+    // Only the window's thread switches them.
+    void toggleMuted() { listening_.muted = !listening_.muted; }
+    void toggleFiltered() { listening_.filtered = !listening_.filtered; }
 
 private:
     explicit SoundDevice(HostShared& host) : host_(host) {}
 
     static void play(void* userdata, Uint8* stream, int length);
-    static bool toggle(std::atomic<bool>& choice) {
-        const bool now = !choice.load();
-        choice.store(now);
-        return now;
-    }
 
     HostShared& host_;
     Listening listening_;
