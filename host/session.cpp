@@ -2,8 +2,6 @@
 // and leaves the session's end to the first.
 #include "host/session.h"
 
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
