@@ -68,6 +68,7 @@ private:
     void enterBiosMode(std::uint8_t biosMode);
 
     void homeCursor();
+    int machineColumn() const;
     void syncCursorToMachine();
     void putCharacter(std::uint8_t character);
     void drawCharacter(int row, int column, std::uint8_t character);
@@ -85,8 +86,6 @@ private:
     int textBackground_ = 0;  // the text mode's attribute only
     int row_ = 1;
     int column_ = 1;
-    int machineRow_ = 0;  // the position last given to the machine, to notice a child's moves
-    int machineColumn_ = 0;
     std::uint32_t randomSeed_ = 327680;
 };
 

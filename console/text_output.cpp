@@ -67,16 +67,17 @@ void Console::homeCursor() {
 }
 
 // The machine's cursor stays on the screen; column 81 shows as column 80 there.
+int Console::machineColumn() const { return std::min(column_, machine::kTextColumns) - 1; }
+
 void Console::syncCursorToMachine() {
-    machineRow_ = row_ - 1;
-    machineColumn_ = std::min(column_, machine::kTextColumns) - 1;
-    pc().bios.cursorRow = static_cast<std::uint8_t>(machineRow_);
-    pc().bios.cursorColumn = static_cast<std::uint8_t>(machineColumn_);
+    pc().bios.cursorRow = static_cast<std::uint8_t>(row_ - 1);
+    pc().bios.cursorColumn = static_cast<std::uint8_t>(machineColumn());
 }
 
+// A cursor still where this program put it keeps its column-81 state.
 void Console::takeCursorFromMachine() {
     const machine::BiosState& bios = pc().bios;
-    if (bios.cursorRow == machineRow_ && bios.cursorColumn == machineColumn_) return;
+    if (bios.cursorRow == row_ - 1 && bios.cursorColumn == machineColumn()) return;
     row_ = std::min<int>(bios.cursorRow, machine::kTextRows - 1) + 1;
     column_ = std::min<int>(bios.cursorColumn, machine::kTextColumns - 1) + 1;
     syncCursorToMachine();
