@@ -5,14 +5,15 @@
 
 #include "console_fixture.h"
 #include "console/run_time_error.h"
+#include "tests/support/run_time_errors.h"
 
 namespace {
 
 using consoletest::blockBytes;
-using consoletest::errorOf;
 using consoletest::planesOf;
 using consoletest::samePlanes;
 using consoletest::pixelAt;
+using testsupport::errorNumberOf;
 
 void setPixel(machine::MachineState& pc, int x, int y, int colour) {
     const int offset = y * 80 + x / 8;
@@ -190,22 +191,22 @@ TEST_F(BlocksTest, RefusedBlocksRaiseIllegalFunctionCallAndDrawNothing) {
     paintScreen();
     const auto before = planesOf(pc);
     for (const auto& c : cases) {
-        EXPECT_EQ(errorOf([&] { con.drawBlock(c.x, c.y, c.storage, c.element, c.action); }), 5) << c.what;
+        EXPECT_EQ(errorNumberOf([&] { con.drawBlock(c.x, c.y, c.storage, c.element, c.action); }), 5) << c.what;
     }
     EXPECT_TRUE(samePlanes(pc, *before));
     // The last corner that still fits, and a zero-sized block's header read from a 4-byte storage.
-    EXPECT_EQ(errorOf([&] { con.drawBlock(616, 320, small, 1, 3); }), 0);
-    EXPECT_EQ(errorOf([&] { con.drawBlock(0, 0, headerOnly, 1, 3); }), 5);
+    EXPECT_EQ(errorNumberOf([&] { con.drawBlock(616, 320, small, 1, 3); }), 0);
+    EXPECT_EQ(errorNumberOf([&] { con.drawBlock(0, 0, headerOnly, 1, 3); }), 5);
 }
 
 TEST_F(BlocksTest, OnlyThePlanarModesTakeBlocks) {
     const console::BlockStorage storage = storageWith(blockBytes(8, 1, std::vector<int>(8, 4)));
     con.setDisplayMode(12);
-    EXPECT_EQ(errorOf([&] { con.drawBlock(0, 470, storage, 1, 3); }), 0);  // below row 349: this screen is taller
+    EXPECT_EQ(errorNumberOf([&] { con.drawBlock(0, 470, storage, 1, 3); }), 0);  // below row 349: this screen is taller
     EXPECT_EQ(pixelAt(pc, 0, 470), 4);
     for (const int mode : {0, 13}) {
         con.setDisplayMode(mode);
-        EXPECT_EQ(errorOf([&] { con.drawBlock(0, 0, storage, 1, 3); }), 5) << mode;
+        EXPECT_EQ(errorNumberOf([&] { con.drawBlock(0, 0, storage, 1, 3); }), 5) << mode;
     }
 }
 

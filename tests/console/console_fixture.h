@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/run_time_error.h"
 #include "machine/keyboard.h"
 #include "machine/machine.h"
 
@@ -74,17 +73,6 @@ protected:
         return text.erase(text.find_last_not_of(' ') + 1);
     }
 };
-
-// The number of the run-time error a call raises; 0 when it raises none.
-template <class Call>
-int errorOf(Call&& call) {
-    try {
-        call();
-    } catch (const console::RunTimeError& error) {
-        return error.number;
-    }
-    return 0;
-}
 
 // The four planes of display memory, kept to compare with later.
 inline std::unique_ptr<machine::MachineState> planesOf(const machine::MachineState& pc) {

@@ -7,11 +7,12 @@
 #include "console_fixture.h"
 #include "machine/bios.h"
 #include "machine/vga.h"
+#include "tests/support/run_time_errors.h"
 
 namespace {
 
-using consoletest::errorOf;
 using consoletest::pixelAt;
+using testsupport::errorNumberOf;
 
 using DisplayTest = consoletest::ConsoleTest;
 
@@ -47,7 +48,7 @@ TEST_F(DisplayTest, ModeNumbersChooseTheBiosModes) {
 TEST_F(DisplayTest, OtherModeNumbersAreIllegalAndChangeNothing) {
     con.setDisplayMode(9);
     for (const int mode : {1, 2, 3, 8, 10, 14, -1, 0x10}) {
-        EXPECT_EQ(errorOf([&] { con.setDisplayMode(mode); }), 5) << mode;
+        EXPECT_EQ(errorNumberOf([&] { con.setDisplayMode(mode); }), 5) << mode;
         EXPECT_EQ(pc.bios.videoMode, 0x10);
     }
 }
@@ -147,7 +148,7 @@ TEST_F(DisplayTest, BoxesInThe256ColourModeGoThroughTheAdapter) {
 }
 
 TEST_F(DisplayTest, TheTextScreenHasNoPixelsToFill) {
-    EXPECT_EQ(errorOf([&] { con.fillBox(0, 0, 10, 10, 7); }), 5);
+    EXPECT_EQ(errorNumberOf([&] { con.fillBox(0, 0, 10, 10, 7); }), 5);
 }
 
 TEST_F(DisplayTest, ClearingKeepsThePaletteAndHomesTheCursor) {

@@ -1,38 +1,28 @@
 // Loading image files into block storages: what is copied, and when it is refused.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
+#include <string>
+#include <string_view>
 
-#include "console_fixture.h"
 #include "console/image_file.h"
+#include "tests/files/scratch_folder.h"
+#include "tests/support/run_time_errors.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-using consoletest::errorOf;
+using testsupport::errorNumberOf;
 
 class ImageFileTest : public testing::Test {
 protected:
-    fs::path previous = fs::current_path();
-    fs::path folder = fs::path(FROST_TEST_BINARY_DIR) / "image_files" /
-                      testing::UnitTest::GetInstance()->current_test_info()->name();
-
-    void SetUp() override {
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-        fs::current_path(folder);
-    }
-    void TearDown() override { fs::current_path(previous); }
+    tests::ScratchFolder folder;
 
     // marker, segment and offset words, L, then the data bytes and whatever trails them.
-    static void writeImageFile(const std::string& name, std::uint16_t declared, std::size_t dataBytes,
-                               std::uint8_t marker = 0xFD) {
-        std::ofstream out(name, std::ios::binary);
-        const char header[7] = {static_cast<char>(marker), 0x00, static_cast<char>(0xA0), 0x00, 0x00,
-                                static_cast<char>(declared & 0xFF), static_cast<char>(declared >> 8)};
-        out.write(header, sizeof header);
-        for (std::size_t i = 0; i < dataBytes; ++i) out.put(static_cast<char>(dataByte(i)));
+    void writeImageFile(const std::string& name, std::uint16_t declared, std::size_t dataBytes,
+                        std::uint8_t marker = 0xFD) const {
+        std::string bytes = {static_cast<char>(marker), 0x00, static_cast<char>(0xA0), 0x00, 0x00,
+                             static_cast<char>(declared & 0xFF), static_cast<char>(declared >> 8)};
+        for (std::size_t i = 0; i < dataBytes; ++i) bytes += static_cast<char>(dataByte(i));
+        folder.write(name, bytes);
     }
     static std::uint8_t dataByte(std::size_t i) { return static_cast<std::uint8_t>(i * 7 + 1); }
 
@@ -69,24 +59,21 @@ TEST_F(ImageFileTest, TheMarkerAndTheSegmentAndOffsetWordsAreNotLookedAt) {
 
 TEST_F(ImageFileTest, MissingFileIsFileNotFound) {
     console::BlockStorage storage(1, 10);
-    EXPECT_EQ(errorOf([&] { console::loadImageFile("NOWHERE.003", storage, 1); }), 53);
+    EXPECT_EQ(errorNumberOf([&] { console::loadImageFile("NOWHERE.003", storage, 1); }), 53);
 }
 
 TEST_F(ImageFileTest, ShortHeaderIsBadFileMode) {
     for (const std::size_t length : {0, 1, 6}) {
-        {
-            std::ofstream out("SHORT", std::ios::binary | std::ios::trunc);
-            out.write("\xFD\x00\xA0\x00\x00\x10", static_cast<std::streamsize>(length));
-        }
+        folder.write("SHORT", std::string_view("\xFD\x00\xA0\x00\x00\x10", length));
         console::BlockStorage storage(1, 10);
-        EXPECT_EQ(errorOf([&] { console::loadImageFile("SHORT", storage, 1); }), 54) << length;
+        EXPECT_EQ(errorNumberOf([&] { console::loadImageFile("SHORT", storage, 1); }), 54) << length;
     }
 }
 
 TEST_F(ImageFileTest, ShortDataIsBadFileModeAfterTheBytesItHeldAreCopied) {
     writeImageFile("SKAVRN.008", 4000, 3000);
     console::BlockStorage storage(1, 2630);
-    EXPECT_EQ(errorOf([&] { console::loadImageFile("SKAVRN.008", storage, 1); }), 54);
+    EXPECT_EQ(errorNumberOf([&] { console::loadImageFile("SKAVRN.008", storage, 1); }), 54);
     EXPECT_EQ(dataRun(storage, 0), 3000u);
     EXPECT_EQ(storage.bytes()[3000], 0);
 }
@@ -94,20 +81,20 @@ TEST_F(ImageFileTest, ShortDataIsBadFileModeAfterTheBytesItHeldAreCopied) {
 TEST_F(ImageFileTest, DataPastTheStorageEndIsCopiedUpToItAndRefused) {
     writeImageFile("BIG", 100, 100);
     console::BlockStorage storage(1, 20);  // 80 bytes, 60 of them from element 6 on
-    EXPECT_EQ(errorOf([&] { console::loadImageFile("BIG", storage, 6); }), 5);
+    EXPECT_EQ(errorNumberOf([&] { console::loadImageFile("BIG", storage, 6); }), 5);
     EXPECT_EQ(dataRun(storage, 20), 60u);
     EXPECT_EQ(storage.bytes()[19], 0);
 
     // A file that would run past the end but holds less than fits is a short file.
     writeImageFile("BIGBUTSHORT", 100, 30);
     console::BlockStorage other(1, 20);
-    EXPECT_EQ(errorOf([&] { console::loadImageFile("BIGBUTSHORT", other, 6); }), 54);
+    EXPECT_EQ(errorNumberOf([&] { console::loadImageFile("BIGBUTSHORT", other, 6); }), 54);
     EXPECT_EQ(dataRun(other, 20), 30u);
 }
 
 TEST_F(ImageFileTest, AnElementOutsideTheStorageIsRefusedBeforeTheFileIsRead) {
     console::BlockStorage storage(1, 10);
-    EXPECT_EQ(errorOf([&] { console::loadImageFile("NOWHERE", storage, 11); }), 5);
+    EXPECT_EQ(errorNumberOf([&] { console::loadImageFile("NOWHERE", storage, 11); }), 5);
 }
 
 }  // namespace

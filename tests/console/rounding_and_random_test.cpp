@@ -5,7 +5,7 @@
 
 #include "console_fixture.h"
 #include "console/rounding.h"
-#include "console/run_time_error.h"
+#include "tests/support/run_time_errors.h"
 
 namespace {
 
@@ -29,12 +29,7 @@ TEST(RoundToInteger, HalvesGoToTheEvenNeighbour) {
 TEST(RoundToInteger, BeyondSixteenBitsIsOverflow) {
     for (const float x : {32767.5f, -32768.6f, 40000.0f, std::numeric_limits<float>::quiet_NaN(),
                           std::numeric_limits<float>::infinity()}) {
-        try {
-            console::roundToInteger(x);
-            ADD_FAILURE() << x << " gave no error";
-        } catch (const console::RunTimeError& error) {
-            EXPECT_EQ(error.number, 6) << x;
-        }
+        EXPECT_EQ(testsupport::errorNumberOf([x] { console::roundToInteger(x); }), 6) << x;
     }
 }
 

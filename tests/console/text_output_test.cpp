@@ -7,11 +7,12 @@
 
 #include "console_fixture.h"
 #include "machine/bios_font.h"
+#include "tests/support/run_time_errors.h"
 
 namespace {
 
-using consoletest::errorOf;
 using consoletest::pixelAt;
+using testsupport::errorNumberOf;
 
 // Every pixel of the 8x14 cell: the glyph's in the colour, the rest in colour 0.
 int wrongCellPixels(const machine::MachineState& pc, int row, int column, char character, int colour) {
@@ -45,7 +46,7 @@ TEST_F(TextOutputTest, CursorPositionsOutsideTheGridAreRefused) {
         std::optional<int> row, column;
     } refused[] = {{0, 1}, {26, 1}, {1, 0}, {1, 81}, {-1, std::nullopt}, {std::nullopt, 200}, {30, 90}};
     for (const auto& c : refused) {
-        EXPECT_EQ(errorOf([&] { con.setCursor(c.row, c.column); }), 5);
+        EXPECT_EQ(errorNumberOf([&] { con.setCursor(c.row, c.column); }), 5);
         expectCursor(7, 9);
     }
     con.setCursor(25, 80);
@@ -147,16 +148,16 @@ TEST_F(TextOutputTest, TextModeAttributesFollowTheColour) {
         con.printText("A", false);
         EXPECT_EQ(pc.bios.text[0][0].attribute, c.attribute) << c.foreground;
     }
-    EXPECT_EQ(errorOf([&] { con.setTextColour(32, {}); }), 5);
-    EXPECT_EQ(errorOf([&] { con.setTextColour(1, 16); }), 5);
+    EXPECT_EQ(errorNumberOf([&] { con.setTextColour(32, {}); }), 5);
+    EXPECT_EQ(errorNumberOf([&] { con.setTextColour(1, 16); }), 5);
 }
 
 TEST_F(TextOutputTest, GraphicsTextColoursAreCheckedFirstAndTheBackgroundIsColourZerosDisplayColour) {
     con.setDisplayMode(9);
     con.setTextColour(6, {});
-    EXPECT_EQ(errorOf([&] { con.setTextColour(16, {}); }), 5);
-    EXPECT_EQ(errorOf([&] { con.setTextColour(-1, {}); }), 5);
-    EXPECT_EQ(errorOf([&] { con.setTextColour(14, 64); }), 5);
+    EXPECT_EQ(errorNumberOf([&] { con.setTextColour(16, {}); }), 5);
+    EXPECT_EQ(errorNumberOf([&] { con.setTextColour(-1, {}); }), 5);
+    EXPECT_EQ(errorNumberOf([&] { con.setTextColour(14, 64); }), 5);
     con.printText("A", false);
     EXPECT_EQ(wrongCellPixels(pc, 1, 1, 'A', 6), 0);
     EXPECT_EQ(pc.vga.attribute[0], 0);

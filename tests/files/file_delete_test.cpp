@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "console/files.h"
-#include "tests/files/run_time_errors.h"
 #include "tests/files/scratch_folder.h"
+#include "tests/support/run_time_errors.h"
 
 namespace {
 
@@ -35,7 +35,7 @@ TEST(FileDelete, OneNameInAnyCaseOpensCreatesAndDeletesOneFile) {
 
     files.deleteFile("LEVELDAT.001");
     EXPECT_EQ(folder.listing(), "");
-    EXPECT_EQ(tests::errorNumberOf([&] { files.deleteFile("leveldat.001"); }), 53);
+    EXPECT_EQ(testsupport::errorNumberOf([&] { files.deleteFile("leveldat.001"); }), 53);
 }
 
 TEST(FileDelete, PatternsDeleteEveryOrdinaryFileTheyMatch) {
@@ -61,7 +61,7 @@ TEST(FileDelete, PatternsDeleteEveryOrdinaryFileTheyMatch) {
         }
         mkdir("LEVEL.DIR", 0755);
         FileTable files;
-        EXPECT_EQ(tests::errorNumberOf([&] { files.deleteFile(c.pattern); }), c.error) << c.pattern;
+        EXPECT_EQ(testsupport::errorNumberOf([&] { files.deleteFile(c.pattern); }), c.error) << c.pattern;
         EXPECT_EQ(folder.listing(), c.left) << c.pattern;
         EXPECT_EQ(tests::ScratchFolder::listingOf(folder.path() + "/sub"), c.leftInSub) << c.pattern;
     }
@@ -73,7 +73,7 @@ TEST(FileDelete, NothingIsDeletedWhenAMatchIsOpen) {
     folder.write("b.txt", "b");
     FileTable files;
     files.openFile("B.TXT", 1, FileMode::input);
-    EXPECT_EQ(tests::errorNumberOf([&] { files.deleteFile("*.txt"); }), 55);
+    EXPECT_EQ(testsupport::errorNumberOf([&] { files.deleteFile("*.txt"); }), 55);
     EXPECT_EQ(folder.listing(), "a.txt b.txt");
 }
 

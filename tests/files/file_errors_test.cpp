@@ -10,8 +10,8 @@
 #include "console/files.h"
 #include "console/run_time_error.h"
 #include "tests/files/in_child.h"
-#include "tests/files/run_time_errors.h"
 #include "tests/files/scratch_folder.h"
+#include "tests/support/run_time_errors.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ void runCases(const std::vector<Case>& cases) {
         tests::ScratchFolder folder;
         fillFolder(folder);
         FileTable files;
-        EXPECT_EQ(tests::errorNumberOf([&] { c.action(files); }), c.number) << c.cause;
+        EXPECT_EQ(testsupport::errorNumberOf([&] { c.action(files); }), c.number) << c.cause;
     }
 }
 
@@ -275,12 +275,7 @@ TEST(FileErrors, FreeFileNumberIsTheSmallestNotInUse) {
 
 // Rights that even root must respect hold only for another user; those cases run as one.
 TEST(FileErrors, TheSystemRefusingAccessIs75) {
-    struct RefusedCase {
-        const char* cause;
-        std::function<void(FileTable&)> action;
-        int number;
-    };
-    const RefusedCase cases[] = {
+    const Case cases[] = {
         {"input of an unreadable file", [](FileTable& f) { f.openFile("secret.txt", 1, FileMode::input); }, 75},
         {"output over a file in a locked folder",
          [](FileTable& f) { f.openFile("locked/old.txt", 1, FileMode::output); }, 75},
@@ -298,7 +293,7 @@ TEST(FileErrors, TheSystemRefusingAccessIs75) {
          },
          0},
     };
-    for (const RefusedCase& c : cases) {
+    for (const Case& c : cases) {
         tests::ScratchFolder folder;
         folder.write("secret.txt", "x");
         folder.write("locked/old.txt", "old");

@@ -4,7 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "tests/files/run_time_errors.h"
+#include "tests/support/run_time_errors.h"
 
 namespace tests {
 
@@ -38,7 +38,7 @@ int exitStatusInChild(const std::function<int()>& body, Privilege privilege) {
 }
 
 int errorNumberInChild(const std::function<void()>& action, Privilege privilege) {
-    return exitStatusInChild([&] { return errorNumberOf(action); }, privilege);
+    return exitStatusInChild([&] { return testsupport::errorNumberOf(action); }, privilege);
 }
 
 }  // namespace tests

@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "console/files.h"
-#include "console/run_time_error.h"
 #include "tests/files/in_child.h"
 #include "tests/files/scratch_folder.h"
+#include "tests/support/run_time_errors.h"
 
 namespace {
 
@@ -142,12 +142,8 @@ TEST(SafeReplace, AFullDiskIs61AndLeavesTheOldFile) {
             const rlimit limit{c.limitBytes, c.limitBytes};
             setrlimit(RLIMIT_FSIZE, &limit);
             FileTable files;
-            int number = 0;
-            try {
-                writeLines(files, "SKAvrn.002", numberedLines(c.lines, std::string(40, 'n')));
-            } catch (const console::RunTimeError& error) {
-                number = error.number;
-            }
+            const int number = testsupport::errorNumberOf(
+                [&] { writeLines(files, "SKAvrn.002", numberedLines(c.lines, std::string(40, 'n'))); });
             // As the end of the program would.
             files.closeAll();
             return number;

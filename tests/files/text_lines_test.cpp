@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "console/files.h"
-#include "tests/files/run_time_errors.h"
 #include "tests/files/scratch_folder.h"
+#include "tests/support/run_time_errors.h"
 
 namespace {
 
@@ -73,7 +73,7 @@ TEST(TextLines, NumbersAndStringsComeBackAsWritten) {
             EXPECT_EQ(files.readWholeLine(1), line.text);
         }
     }
-    EXPECT_EQ(tests::errorNumberOf([&] { files.readWholeLine(1); }), 62);
+    EXPECT_EQ(testsupport::errorNumberOf([&] { files.readWholeLine(1); }), 62);
 }
 
 // Many lines cross the buffer's edges on the way out and in.
@@ -93,7 +93,7 @@ TEST(TextLines, LongFilesComeBackWhole) {
         ASSERT_EQ(files.readNumberItem(1), static_cast<float>(i) - 200.5f) << i;
         ASSERT_EQ(files.readWholeLine(1), i == 200 ? longLine : "name " + std::to_string(i)) << i;
     }
-    EXPECT_EQ(tests::errorNumberOf([&] { files.readNumberItem(1); }), 62);
+    EXPECT_EQ(testsupport::errorNumberOf([&] { files.readNumberItem(1); }), 62);
 }
 
 TEST(TextLines, NumberItemsAreReadFromAnyText) {
@@ -132,7 +132,7 @@ TEST(TextLines, NumberItemsAreReadFromAnyText) {
         if (c.rest != nullptr) {
             EXPECT_EQ(files.readWholeLine(1), c.rest) << c.text;
         } else {
-            EXPECT_EQ(tests::errorNumberOf([&] { files.readNumberItem(1); }), 62) << c.text;
+            EXPECT_EQ(testsupport::errorNumberOf([&] { files.readNumberItem(1); }), 62) << c.text;
         }
     }
 }
@@ -157,7 +157,7 @@ TEST(TextLines, WholeLinesKeepEverythingButNuls) {
         FileTable files;
         files.openFile("lines.txt", 1, FileMode::input);
         for (const std::string& expected : c.lines) EXPECT_EQ(files.readWholeLine(1), expected);
-        EXPECT_EQ(tests::errorNumberOf([&] { files.readWholeLine(1); }), 62) << c.lines.front();
+        EXPECT_EQ(testsupport::errorNumberOf([&] { files.readWholeLine(1); }), 62) << c.lines.front();
     }
 }
 

@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "music_fixture.h"
-#include "tests/console/console_fixture.h"
+#include "tests/support/run_time_errors.h"
 
 namespace {
 
-using consoletest::errorOf;
+using testsupport::errorNumberOf;
 using musictest::Entry;
 using musictest::gap;
 using musictest::note;
@@ -98,10 +98,10 @@ TEST_F(MusicQueueTest, RefusedCommandsAreError5) {
         "X", "H", "M", "MX", ";", "C;", ".",      // not commands
         "L00008C", "C123456",                     // five digits with more to follow
     };
-    for (const char* text : refused) EXPECT_EQ(errorOf([&] { music.playMusic(text); }), 5) << text;
+    for (const char* text : refused) EXPECT_EQ(errorNumberOf([&] { music.playMusic(text); }), 5) << text;
 
     const char* accepted[] = {"T32", "T255", "L1", "L64", "O0", "O6", "N84", "P64", "C64", "O0<", "O6>", "MLMNMSMBMF"};
-    for (const char* text : accepted) EXPECT_EQ(errorOf([&] { music.playMusic(text); }), 0) << text;
+    for (const char* text : accepted) EXPECT_EQ(errorNumberOf([&] { music.playMusic(text); }), 0) << text;
 }
 
 TEST_F(MusicQueueTest, SettingsLastFromStringToStringButNotPastTheProgram) {

@@ -1,11 +1,11 @@
-// The run-time error number that an action raises, 0 for none.
+// The number of the run-time error that an action raises, 0 when it raises none.
 #pragma once
 
 #include <functional>
 
 #include "console/run_time_error.h"
 
-namespace tests {
+namespace testsupport {
 
 inline int errorNumberOf(const std::function<void()>& action) {
     try {
@@ -16,4 +16,4 @@ inline int errorNumberOf(const std::function<void()>& action) {
     return 0;
 }
 
-}  // namespace tests
+}  // namespace testsupport
