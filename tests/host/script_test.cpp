@@ -25,23 +25,17 @@ TEST_P(ScriptKeyNames, BecomeThePcCodesOfTheKey) {
     EXPECT_EQ(script.events[0].keys[0].scanCode, c.scanCode);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, ScriptKeyNames,
-                         testing::Values(KeyCase{"Enter", 13, 0x1C}, KeyCase{"Esc", 27, 0x01},
-                                         KeyCase{"Backspace", 8, 0x0E}, KeyCase{"Tab", 9, 0x0F},
-                                         KeyCase{"Space", 32, 0x39}, KeyCase{"Up", 0, 0x48},
-                                         KeyCase{"Down", 0, 0x50}, KeyCase{"Left", 0, 0x4B},
-                                         KeyCase{"Right", 0, 0x4D}, KeyCase{"Home", 0, 0x47},
-                                         KeyCase{"End", 0, 0x4F}, KeyCase{"PgUp", 0, 0x49},
-                                         KeyCase{"PgDn", 0, 0x51}, KeyCase{"Ins", 0, 0x52},
-                                         KeyCase{"Del", 0, 0x53}, KeyCase{"F1", 0, 0x3B},
-                                         KeyCase{"F2", 0, 0x3C}, KeyCase{"F3", 0, 0x3D},
-                                         KeyCase{"F4", 0, 0x3E}, KeyCase{"F5", 0, 0x3F},
-                                         KeyCase{"F6", 0, 0x40}, KeyCase{"F7", 0, 0x41},
-                                         KeyCase{"F8", 0, 0x42}, KeyCase{"F9", 0, 0x43},
-                                         KeyCase{"F10", 0, 0x44}, KeyCase{"F11", 0, 0x85},
-                                         KeyCase{"F12", 0, 0x86}, KeyCase{"enter", 13, 0x1C},
-                                         KeyCase{"p", 'p', 0x19}, KeyCase{"P", 'P', 0x19},
-                                         KeyCase{"7", '7', 0x08}, KeyCase{"#", '#', 0x04}));
+const KeyCase kKeyCases[] = {
+    {"Enter", 13, 0x1C}, {"Esc", 27, 0x01},  {"Backspace", 8, 0x0E}, {"Tab", 9, 0x0F},   {"Space", 32, 0x39},
+    {"Up", 0, 0x48},     {"Down", 0, 0x50},  {"Left", 0, 0x4B},      {"Right", 0, 0x4D}, {"Home", 0, 0x47},
+    {"End", 0, 0x4F},    {"PgUp", 0, 0x49},  {"PgDn", 0, 0x51},      {"Ins", 0, 0x52},   {"Del", 0, 0x53},
+    {"F1", 0, 0x3B},     {"F2", 0, 0x3C},    {"F3", 0, 0x3D},        {"F4", 0, 0x3E},    {"F5", 0, 0x3F},
+    {"F6", 0, 0x40},     {"F7", 0, 0x41},    {"F8", 0, 0x42},        {"F9", 0, 0x43},    {"F10", 0, 0x44},
+    {"F11", 0, 0x85},    {"F12", 0, 0x86},   {"enter", 13, 0x1C},    {"p", 'p', 0x19},   {"P", 'P', 0x19},
+    {"7", '7', 0x08},    {"#", '#', 0x04},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, ScriptKeyNames, testing::ValuesIn(kKeyCases));
 
 TEST(Script, ReadsEveryVerbWithItsTimeAndLine) {
     const host::Script script = host::parseScript(
@@ -115,26 +109,28 @@ TEST_P(MalformedScripts, StopAtTheLineWithTheReason) {
     EXPECT_TRUE(script.events.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, MalformedScripts,
-    testing::Values(MalformedCase{"0 key a\nsoon key b\n", 2, "milliseconds"},
-                    MalformedCase{"-5 key a\n", 1, "milliseconds"},
-                    MalformedCase{"1.5 key a\n", 1, "milliseconds"},
-                    MalformedCase{"1234567890123 key a\n", 1, "milliseconds"},
-                    MalformedCase{"100 key a\n\n# fine\n99 key b\n", 4, "before"},
-                    MalformedCase{"0 jump\n", 1, "jump"},
-                    MalformedCase{"0 Key a\n", 1, "Key"},
-                    MalformedCase{"10\n", 1, "verb"},
-                    MalformedCase{"0 key\n", 1, "key name"},
-                    MalformedCase{"0 key Escape\n", 1, "Escape"},
-                    MalformedCase{"0 key F13\n", 1, "F13"},
-                    MalformedCase{"0 key ab\n", 1, "ab"},
-                    MalformedCase{"0 type\n", 1, "text"},
-                    MalformedCase{"0 type caf\xC3\xA9\n", 1, "ASCII"},
-                    MalformedCase{"0 type a\tb\n", 1, "ASCII"},
-                    MalformedCase{"0 snap\n", 1, "file"},
-                    MalformedCase{"0 text   \n", 1, "file"},
-                    MalformedCase{"0 quit now\n", 1, "quit"}));
+const MalformedCase kMalformedCases[] = {
+    {"0 key a\nsoon key b\n", 2, "milliseconds"},
+    {"-5 key a\n", 1, "milliseconds"},
+    {"1.5 key a\n", 1, "milliseconds"},
+    {"1234567890123 key a\n", 1, "milliseconds"},
+    {"100 key a\n\n# fine\n99 key b\n", 4, "before"},
+    {"0 jump\n", 1, "jump"},
+    {"0 Key a\n", 1, "Key"},
+    {"10\n", 1, "verb"},
+    {"0 key\n", 1, "key name"},
+    {"0 key Escape\n", 1, "Escape"},
+    {"0 key F13\n", 1, "F13"},
+    {"0 key ab\n", 1, "ab"},
+    {"0 type\n", 1, "text"},
+    {"0 type caf\xC3\xA9\n", 1, "ASCII"},
+    {"0 type a\tb\n", 1, "ASCII"},
+    {"0 snap\n", 1, "file"},
+    {"0 text   \n", 1, "file"},
+    {"0 quit now\n", 1, "quit"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, MalformedScripts, testing::ValuesIn(kMalformedCases));
 
 TEST(Script, EventsFallOnTheFirstClockOfTheirMillisecond) {
     const struct {
