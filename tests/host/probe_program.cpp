@@ -130,9 +130,6 @@ bool runStep(machine::Machine& machine, const std::string& verb, std::istringstr
     } else if (verb == "crash") {
         std::fflush(stdout);
         raise(SIGKILL);
-    } else if (verb == "exit") {
-        args >> status;
-        return false;
     } else {
         std::printf("unknown step %s\n", verb.c_str());
         status = 99;
