@@ -25,8 +25,6 @@ public:
 
     void selectScanWriter(ScanWriterKind kind) { kind_ = kind; }
     void setLineBytes(std::uint16_t lineBytes) { lineBytes_ = lineBytes; }
-    ScanWriterKind scanWriterKind() const { return kind_; }
-    std::uint16_t lineBytes() const { return lineBytes_; }
 
     // Pixels buffer[start] .. buffer[start + count - 1] to (x, y) .. (x + count - 1, y). The caller
     // keeps the run inside its row and inside the buffer.
