@@ -1,3 +1,4 @@
+// Reads PNG snapshots into RGB pixels, and the palette they are compared against.
 #include "tests/support/png_image.h"
 
 #include <png.h>

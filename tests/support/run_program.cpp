@@ -1,3 +1,4 @@
+// Runs the project's programs headless in folders of their own, and reads what they leave.
 #include "tests/support/run_program.h"
 
 #include <fcntl.h>
