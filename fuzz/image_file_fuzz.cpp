@@ -7,9 +7,9 @@
 
 #include "console/console.h"
 #include "console/image_file.h"
-#include "console/run_time_error.h"
 #include "fuzz/fuzz_bodies.h"
 #include "fuzz/fuzz_support.h"
+#include "tests/support/run_time_errors.h"
 
 namespace fuzz {
 
@@ -23,15 +23,6 @@ struct Place {
 constexpr int kStorageElements[] = {1000, 3000, 2110, 2630, 1, 7};
 constexpr int kElementChoices[] = {1, 1001, 2001, -1, 0};  // -1: the storage's last element
 constexpr Place kPlaces[] = {{0, 0}, {208, 0}, {320, 250}, {639, 349}, {-1, 0}, {0, -1}, {10.5f, 3.5f}, {600, 300}};
-
-int errorOf(auto&& call) {
-    try {
-        call();
-    } catch (const console::RunTimeError& error) {
-        return error.number;
-    }
-    return 0;
-}
 
 // Whether a block at the element fits wholly on the 640x350 screen at the place (rounded as
 // singles are) and inside the storage.
@@ -63,7 +54,7 @@ void imageFile(Input input) {
     console::BlockStorage storage(1, elements);
     const bool elementInside = element >= 1 && element <= elements;
 
-    const int loadError = errorOf([&] { console::loadImageFile("image.001", storage, element); });
+    const int loadError = testsupport::errorNumberOf([&] { console::loadImageFile("image.001", storage, element); });
     const std::size_t declared = file.size() >= 7 ? std::size_t{file[5]} | std::size_t{file[6]} << 8 : 0;
     const std::size_t held = file.size() >= 7 ? file.size() - 7 : 0;
     const std::size_t room = elementInside ? storage.from(element).size() : 0;
@@ -86,8 +77,9 @@ void imageFile(Input input) {
     for (std::size_t i = 0; i < std::size(kPlaces); ++i) {
         const Place place = kPlaces[i];
         std::memcpy(before->vga.planes, pc.state->vga.planes, sizeof before->vga.planes);
+        const int action = static_cast<int>(i % 5);
         const int drawError =
-            errorOf([&] { con.drawBlock(place.x, place.y, storage, element, static_cast<int>(i % 5)); });
+            testsupport::errorNumberOf([&] { con.drawBlock(place.x, place.y, storage, element, action); });
         if (blockFits(storage, element, place)) {
             require(drawError == 0, "a block that fits is drawn");
         } else {
