@@ -1,4 +1,4 @@
-// Deleting files by name, with ? and * in the last component.
+// Deleting files by name, with ? and * in the last component; letter case never matters.
 #include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -46,14 +46,9 @@ void FileTable::deleteFile(std::string_view name) {
     if (stat(folderOrCurrent(folder).c_str(), &folderInfo) != 0) raiseFileError(errno);
     if (!S_ISDIR(folderInfo.st_mode)) raiseError(76);
 
-    std::vector<std::string> doomed;
-    if (hasWildcards(given.last)) {
-        doomed = filesMatching(folder, given.last);
-    } else {
-        const std::string path = resolveFileName(folder + given.last);
-        struct stat info {};
-        if (!given.last.empty() && isOrdinaryFile(path, info)) doomed.push_back(path);
-    }
+    // A name without wildcards is a pattern too: every spelling of it in the folder goes, as on
+    // a system that knows only one.
+    const std::vector<std::string> doomed = filesMatching(folder, given.last);
     if (doomed.empty()) raiseError(53);
 
     // Nothing is deleted when any of them is open.

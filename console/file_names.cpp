@@ -76,8 +76,6 @@ SplitName splitFileName(std::string_view path) {
     return {std::string(path.substr(0, slash + 1)), std::string(path.substr(slash + 1))};
 }
 
-bool hasWildcards(std::string_view name) { return name.find_first_of("?*") != std::string_view::npos; }
-
 bool matchesWildcard(std::string_view pattern, std::string_view name) {
     // Greedy with one point of return: after a mismatch the last * takes one more character.
     std::size_t p = 0;

@@ -23,8 +23,6 @@ SplitName splitFileName(std::string_view path);
 
 bool sameNameIgnoringCase(std::string_view a, std::string_view b);
 
-bool hasWildcards(std::string_view name);
-
 // ? stands for exactly one character, * for any run of them (also none); letter case does not
 // matter.
 bool matchesWildcard(std::string_view pattern, std::string_view name);

@@ -67,6 +67,18 @@ TEST(FileDelete, PatternsDeleteEveryOrdinaryFileTheyMatch) {
     }
 }
 
+// Linux tells LEVELDAT.001 and Leveldat.001 apart; the game's one name means both.
+TEST(FileDelete, ANameWithoutWildcardsDeletesEverySpellingOfIt) {
+    tests::ScratchFolder folder;
+    for (const char* name : {"LEVELDAT.001", "Leveldat.001", "leveldat.0011", "sub/leveldat.001"}) {
+        folder.write(name, "x");
+    }
+    FileTable files;
+    files.deleteFile("leveldat.001");
+    EXPECT_EQ(folder.listing(), "leveldat.0011 sub");
+    EXPECT_EQ(tests::ScratchFolder::listingOf(folder.path() + "/sub"), "leveldat.001");
+}
+
 TEST(FileDelete, NothingIsDeletedWhenAMatchIsOpen) {
     tests::ScratchFolder folder;
     folder.write("a.txt", "a");
