@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/image_block.h"
 #include "console/image_file.h"
@@ -14,6 +15,8 @@
 #include "machine/machine.h"
 
 namespace console {
+
+inline constexpr int kWindowRows = 24;  // text rows 1 to 24 scroll; row 25 lies below them
 
 class Console {
 public:
@@ -74,7 +77,8 @@ private:
     void drawCharacter(int row, int column, std::uint8_t character);
     void newLine();
     void scrollTextWindow();
-    void stepCursorBack();
+    static void noteLineWrap(std::vector<int>& wrappedRows, int fromRow);
+    void stepCursorBack(std::vector<int>& wrappedRows);
     void printItem(std::string_view text, bool withLineEnd);
 
     std::string readTypedLine();

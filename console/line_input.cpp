@@ -1,4 +1,6 @@
 // Reading a typed line: echo and Backspace, the 255-character limit, and the one value it holds.
+#include <vector>
+
 #include "console/console.h"
 #include "console/key_text.h"
 #include "machine/keyboard.h"
@@ -44,12 +46,27 @@ machine::Key Console::waitForKey() {
     }
 }
 
-// Backspace takes back the cell before the cursor, across the start of a row too.
-void Console::stepCursorBack() {
+// The rows a typed line has wrapped away from, as they stand now: a wrap from row 24 or 25
+// scrolls rows 1 to 24 up, and row 25 itself never moves.
+void Console::noteLineWrap(std::vector<int>& wrappedRows, int fromRow) {
+    if (fromRow < kWindowRows) {
+        wrappedRows.push_back(fromRow);
+        return;
+    }
+    for (int& row : wrappedRows) {
+        if (row <= kWindowRows) --row;
+    }
+    wrappedRows.push_back(fromRow == kWindowRows ? kWindowRows - 1 : fromRow);
+}
+
+// Backspace takes back the cell before the cursor, across the start of a row too: the last
+// cell of the row the line wrapped away from.
+void Console::stepCursorBack(std::vector<int>& wrappedRows) {
     if (column_ > 1) {
         --column_;
-    } else if (row_ > 1) {
-        --row_;
+    } else if (!wrappedRows.empty()) {
+        row_ = wrappedRows.back();
+        wrappedRows.pop_back();
         column_ = machine::kTextColumns;
     }
     drawCharacter(row_, column_, ' ');
@@ -58,6 +75,7 @@ void Console::stepCursorBack() {
 
 std::string Console::readTypedLine() {
     std::string line;
+    std::vector<int> wrappedRows;
     for (;;) {
         const machine::Key key = waitForKey();
         if (isExtendedKey(key)) continue;  // no editing keys beyond Backspace and Enter
@@ -65,7 +83,7 @@ std::string Console::readTypedLine() {
         if (key.character == kBackspace) {
             if (!line.empty()) {
                 line.pop_back();
-                stepCursorBack();
+                stepCursorBack(wrappedRows);
             }
         } else if (key.character < ' ') {
             continue;
@@ -73,7 +91,10 @@ std::string Console::readTypedLine() {
             beep();
         } else {
             line += static_cast<char>(key.character);
+            const int row = row_;
+            const bool wraps = column_ > machine::kTextColumns;
             putCharacter(key.character);
+            if (wraps) noteLineWrap(wrappedRows, row);
         }
         machine_.noteDisplayWrite();
     }

@@ -13,7 +13,6 @@ namespace {
 
 constexpr int kCellWidth = 8;
 constexpr int kCellHeight = 14;
-constexpr int kWindowRows = 24;  // rows 1 to 24 scroll; row 25 lies below them
 constexpr int kPastLastColumn = machine::kTextColumns + 1;
 
 struct ColourLimits {

@@ -65,6 +65,31 @@ TEST_F(LineInputTest, BackspaceTakesBackTheCharacterBeforeTheCursor) {
     EXPECT_EQ(textRow(6), "");
 }
 
+// A line typed on row 25 goes on at row 24 while row 25 stays; rows 1 to 24 scroll up.
+TEST_F(LineInputTest, BackspaceFindsTheCharacterBeforeTheCursorWhereverTheLineWrapped) {
+    const std::string a(80, 'a'), b(80, 'b');
+    const struct {
+        const char* what;
+        int startRow;
+        std::string typed;
+        int row;  // where the line's start stands after Enter
+        std::string shown;
+    } cases[] = {
+        {"wrapped from row 25", 25, a + "yz\b\b\bq\r", 25, std::string(79, 'a') + "q"},
+        {"wrapped from row 24, which scrolled", 24, a + "y\b\bq\r", 23, std::string(79, 'a') + "q"},
+        {"from row 25, then from 24 too", 25, a + b + "c" + std::string(82, '\b') + "q\r", 25,
+         std::string(79, 'a') + "q"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        con.setDisplayMode(0);
+        con.setCursor(c.startRow, 1);
+        typeLater(c.typed);
+        EXPECT_EQ(con.readLine(""), std::string(79, 'a') + "q");
+        for (int row = 1; row <= 25; ++row) EXPECT_EQ(textRow(row), row == c.row ? c.shown : "") << "row " << row;
+    }
+}
+
 TEST_F(LineInputTest, AtMost255CharactersAreTakenAndEveryOneMoreBeeps) {
     typeLater(std::string(255, 'a') + "bcd\b\be\r");
     EXPECT_EQ(con.readLine(""), std::string(253, 'a') + "e");
