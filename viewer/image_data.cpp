@@ -20,9 +20,13 @@ bool ImageData::fillChunk() {
 std::size_t ImageData::readData(std::span<std::uint8_t> dest) {
     std::size_t filled = 0;
     while (filled < dest.size() && !ended_) {
-        if (chunkNext_ == chunkEnd_ && !fillChunk()) {
-            ended_ = true;
-            break;
+        if (chunkNext_ == chunkEnd_) {
+            // The next chunk only once the caller has nothing left: its read might fail.
+            if (filled > 0) break;
+            if (!fillChunk()) {
+                ended_ = true;
+                break;
+            }
         }
         if (subBlockLeft_ == 0) {
             subBlockLeft_ = chunk_[chunkNext_++];

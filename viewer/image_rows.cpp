@@ -49,10 +49,12 @@ std::optional<ImagePlacement> placeImage(const ImageBox& image, ScreenSize scree
         p.x = 0;
     }
     const std::int32_t right = p.x + scaledWidth - kSubpixels;
-    p.bottom = p.y + scaledHeight - kSubpixels;
+    const std::int32_t bottom = p.y + scaledHeight - kSubpixels;
     p.count = scaledWidth / kSubpixels;
     if (p.x + p.count * kSubpixels > screenWidth) p.count = (screenWidth - p.x) / kSubpixels;
-    if (p.x >= screenWidth || p.y >= screenHeight || right < 0 || p.bottom < 0 || p.count <= 0) return std::nullopt;
+    if (p.x >= screenWidth || p.y >= screenHeight || right < 0 || bottom < 0 || p.count <= 0) return std::nullopt;
+    // Not the bottom edge: below 1:1 that lies above the last row, which a pass would then miss.
+    p.lastRow = p.y + yScale * (std::int32_t{image.height} - 1);
 
     p.column = p.x / kSubpixels;
     p.yScale = yScale;
@@ -98,7 +100,7 @@ bool ImageRows::nextRowPosition() {
         return rowPos_ >= screenBottom;
     }
     rowPos_ += placement_.passStep[pass_];
-    while (rowPos_ > placement_.bottom) {
+    while (rowPos_ > placement_.lastRow) {
         // Every pass has reached the image's last row: whatever data follows has no place.
         if (pass_ == kLastPass) return true;
         ++pass_;

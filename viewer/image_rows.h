@@ -29,7 +29,7 @@ struct ImageBox {
 struct ImagePlacement {
     std::int32_t x = 0;            // 1/256 pixel, after the left clip
     std::int32_t y = 0;
-    std::int32_t bottom = 0;       // the last row's position
+    std::int32_t lastRow = 0;      // the last image row's position
     std::int32_t skip = 0;         // screen pixels left out at the start of every row
     std::int32_t count = 0;        // screen pixels drawn of every row
     std::int32_t column = 0;

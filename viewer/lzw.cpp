@@ -116,7 +116,9 @@ public:
 
 private:
     bool takeCode(unsigned& code);
-    BitSource refilled(BitSource s);
+    // More data only when the held bits fall short of the code: a chunk read past the end code
+    // could fail a picture that is whole.
+    BitSource refilled(BitSource s, unsigned needed);
     void resetCodes();
     bool tableFull() const { return codes_.next == kSpareEntry; }
 
@@ -192,20 +194,21 @@ void LzwDecoder::resetCodes() {
 
 bool LzwDecoder::takeCode(unsigned& code) {
     if (source_.count < codes_.size) {
-        source_ = refilled(source_);
+        source_ = refilled(source_, codes_.size);
         if (source_.count < codes_.size) return false;
     }
     code = takeBits(source_, codes_);
     return true;
 }
 
-BitSource LzwDecoder::refilled(BitSource s) {
+BitSource LzwDecoder::refilled(BitSource s, unsigned needed) {
     while (s.count <= 56) {
         if (s.end - s.in >= 8) {
             fillBits(s);
             break;
         }
         if (s.in == s.end) {
+            if (s.count >= needed) break;
             const std::size_t got = input_.readData({inputBuffer_.get(), kInputBytes});
             if (got == 0) break;
             s.in = inputBuffer_.get();
@@ -322,7 +325,7 @@ LzwEnd LzwDecoder::runFast() {
             if (s.end - s.in >= 8) [[likely]] {
                 fillBits(s);
             } else {
-                s = refilled(s);
+                s = refilled(s, c.size);
                 if (s.count < c.size) {
                     park();
                     return LzwEnd::dataEnded;

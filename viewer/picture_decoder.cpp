@@ -105,6 +105,8 @@ DecodeResult decodeOpenPicture(console::FileTable& files, int number, VideoWrite
     std::vector<std::uint8_t> palette;
     if (globalTable) {
         palette.assign(static_cast<std::size_t>(3 * colours), 0);
+        // 640x480 in 16 colours would show colour 6 and 8 to 15 in the mode's own colours.
+        if (display.kind == ScanWriterKind::planar16 && display.colourRegisters) writer.showColourRegistersStraight();
         if (request.holdPalette != 0) writer.loadPalette(palette, colours, display.colourRegisters);
         reads.bytes(palette);
         if (request.holdPalette == 0) writer.loadPalette(palette, colours, display.colourRegisters);

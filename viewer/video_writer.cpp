@@ -72,6 +72,12 @@ void VideoWriter::loadPalette(std::span<const std::uint8_t> table, int n, bool c
     machine_.noteDisplayWrite();
 }
 
+void VideoWriter::showColourRegistersStraight() {
+    constexpr std::uint8_t kSixteenColours = 16;
+    for (std::uint8_t i = 0; i < kSixteenColours; ++i) machine::biosSetPaletteRegister(machine_.pc(), i, i);
+    machine_.noteDisplayWrite();
+}
+
 void VideoWriter::set360x480Mode() {
     machine::MachineState& pc = machine_.pc();
     machine::biosSetMode(pc, 0x12);  // clears all four planes, which mode 13h alone would not reach

@@ -34,6 +34,9 @@ public:
     // n entries of red, green, blue (8 bits each) into the colour registers, or into the EGA
     // palette registers as 6-bit EGA colours.
     void loadPalette(std::span<const std::uint8_t> table, int n, bool colourRegisters);
+    // Colour numbers 0 to 15 shown through colour registers 0 to 15: a 16-colour mode's own
+    // palette registers point some of them at registers that a colour table never sets.
+    void showColourRegistersStraight();
 
     void set360x480Mode();
 

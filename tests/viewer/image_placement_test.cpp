@@ -144,6 +144,26 @@ TEST_F(DecoderTest, AnInterlacedPictureTwoRowsHighAndDataAfterItsLastPass) {
     }
 }
 
+// Each screen row is covered by exactly one image row at any vertical scale, so the order of
+// the rows in the file cannot change the picture.
+TEST_F(DecoderTest, AnInterlacedPictureShowsAsThePlainOneAtEveryVerticalScale) {
+    const Picture picture = visibleNoise(3, 40, 8, 7);
+    for (const std::int16_t yScale : {50, 200, 256, 300, 512}) {
+        std::vector<int> shown[2];
+        for (const bool interlaced : {false, true}) {
+            const std::vector<std::uint8_t> rows = rowsInFileOrder(picture, interlaced, 40);
+            const std::string gif = literalGif(3, 40, CodeStream(8).literals(rows).end().bytes(), interlaced).build();
+            ASSERT_EQ(decodeBytes(gif, {0, 0, 0, 0, 256, yScale}), 0) << yScale;
+            for (int y = 0; y < 200; ++y) shown[interlaced].push_back(at(1, y));
+        }
+        EXPECT_EQ(shown[true], shown[false]) << "yScale " << yScale;
+        const int lastRowFirst = 39 * yScale / 256;
+        if (lastRowFirst < 40 * yScale / 256) {
+            EXPECT_EQ(shown[false][lastRowFirst], pixelOf(picture, 1, 39)) << "the last row, yScale " << yScale;
+        }
+    }
+}
+
 TEST_F(DecoderTest, ExtensionBlocksOfAnyLabelAreSkipped) {
     const Picture picture = visibleNoise(9, 4, 8, 6);
     GifBuilder gif = literalGif(9, 4, CodeStream(8).literals(picture.pixels).end().bytes());

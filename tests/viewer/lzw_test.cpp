@@ -162,6 +162,36 @@ TEST(LzwTest, CraftedStreamsGiveTheirPixels) {
     }
 }
 
+// Each further read of the image data may fail; none may come once the end code is held.
+TEST(LzwTest, AsksForNoDataOnceTheEndCodeIsHeld) {
+    class OnePiece : public viewer::LzwInput {
+    public:
+        explicit OnePiece(std::vector<std::uint8_t> bytes) : bytes_(std::move(bytes)) {}
+        std::size_t readData(std::span<std::uint8_t> dest) override {
+            if (handed_) {
+                ++askedAgain;
+                return 0;
+            }
+            handed_ = true;
+            std::copy(bytes_.begin(), bytes_.end(), dest.begin());
+            return bytes_.size();
+        }
+        int askedAgain = 0;
+
+    private:
+        std::vector<std::uint8_t> bytes_;
+        bool handed_ = false;
+    };
+    for (const int m : {2, 5, 8}) {
+        for (std::size_t pixels = 1; pixels <= 24; ++pixels) {
+            OnePiece input(CodeStream(m).literals(std::vector<std::uint8_t>(pixels, 1)).end().bytes());
+            CollectedRows rows;
+            EXPECT_EQ(viewer::decodeLzw({m, m, pixels}, input, rows), LzwEnd::endCode) << m << " " << pixels;
+            EXPECT_EQ(input.askedAgain, 0) << "minimum code size " << m << ", " << pixels << " pixels";
+        }
+    }
+}
+
 TEST(LzwTest, StopsAsSoonAsTheRowsSaySo) {
     const std::vector<std::uint8_t> data = CodeStream(4).literals(std::vector<std::uint8_t>(100, 7)).end().bytes();
     PiecewiseInput input(data);

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "machine/scanout.h"
 #include "tests/viewer/decoder_fixture.h"
 #include "viewer/image_data.h"
 
@@ -67,6 +68,8 @@ TEST_F(DecoderTest, ResultNumbers) {
         {"yScale 4095", smallGif().build(), scaled(256, 4095), 0},
         {"yScale 4096", smallGif().build(), scaled(256, 4096), 4},
         {"scaled wider than 2048 pixels", smallGifWith([](GifBuilder& g) { g.width = 1025; }), scaled(512, 256), 4},
+        {"4000 pixels wide at 1:1, as the viewer draws", smallGifWith([](GifBuilder& g) { g.width = 4000; }), {}, 4},
+        {"2048 pixels wide at 1:1", smallGifWith([](GifBuilder& g) { g.width = 2048; }), {}, 0},
         {"scaled to 2048 pixels, cut at the screen", smallGifWith([](GifBuilder& g) { g.width = 1024; }),
          scaled(512, 256), 0},
         {"wholly right of the screen", smallGif().build(), placed(320, 0), 4},
@@ -176,6 +179,32 @@ TEST_F(DecoderTest, EgaLayoutsTakeTheColoursIntoThePaletteRegisters) {
     EXPECT_EQ(m.pc.vga.attribute[4], 0x04) << "the mode's own palette past the table";
 }
 
+// The mode's own palette registers send colours 6 and 8 to 15 to colour registers that no
+// table sets; the screen must show the file's colours all the same.
+TEST_F(DecoderTest, In640x480Every16ColourPictureColourShowsItsTableColour) {
+    viewertest::Picture picture;
+    picture.width = 16;
+    picture.height = 1;
+    picture.bits = 4;
+    for (int k = 0; k < 16; ++k) {
+        picture.pixels.push_back(static_cast<std::uint8_t>(k));
+        for (const int component : {16 * k, 101, 255 - 12 * k}) picture.palette.push_back(static_cast<std::uint8_t>(component));
+    }
+    for (const std::int16_t holdPalette : {0, 2}) {
+        ASSERT_EQ(decodePicture(picture, {2, holdPalette}), 0);
+        machine::Frame frame;
+        machine::scanOut(m.pc, frame);
+        for (int k = 0; k < 16; ++k) {
+            std::uint32_t expected = 0xFF000000;
+            for (int c = 0; c < 3; ++c) {
+                const std::uint8_t shown = holdPalette == 0 ? picture.palette[3 * k + c] >> 2 : 0;
+                expected |= std::uint32_t{machine::expandComponent(shown)} << (8 * c);
+            }
+            EXPECT_EQ(frame.pixels[k], expected) << "colour " << k << ", holdPalette " << holdPalette;
+        }
+    }
+}
+
 TEST_F(DecoderTest, WithoutAColourTableThePaletteStaysAsTheModeSetIt) {
     GifBuilder gif = smallGif();
     gif.globalTable = false;
@@ -192,6 +221,31 @@ TEST(ImageDataTest, AFailedChunkReadEndsTheData) {
     std::uint8_t bytes[16];
     EXPECT_EQ(data.readData(bytes), 0u);
     EXPECT_TRUE(data.readFailed());
+}
+
+// A chunk read can fail, so the next one comes only when the data already read is used up,
+// also when a sub-block's length byte is all that is left of a chunk.
+TEST(ImageDataTest, ReadsTheNextChunkOnlyWhenItsDataIsNeeded) {
+    for (const std::size_t subBlock : {255u, 99u}) {
+        tests::ScratchFolder folder;
+        std::string file;
+        while (file.size() < 3 * viewer::kChunkBytes) {
+            file += static_cast<char>(subBlock);
+            for (std::size_t i = 0; i < subBlock; ++i) file += static_cast<char>(file.size() % 251);
+        }
+        folder.write("DATA", file);
+        console::FileTable files;
+        files.openFile("DATA", 1, console::FileMode::binary);
+        viewer::ImageData data(files, 1);
+        std::vector<std::uint8_t> dest(16384);
+        const std::size_t blocks = viewer::kChunkBytes / (subBlock + 1);
+        const std::size_t rest = viewer::kChunkBytes % (subBlock + 1);
+        EXPECT_EQ(data.readData(dest), blocks * subBlock + (rest == 0 ? 0 : rest - 1)) << subBlock;
+        std::string next(8, '\0');
+        files.readBytes(1, next);
+        EXPECT_EQ(next, file.substr(viewer::kChunkBytes, 8)) << "the file read no further";
+        files.closeFile(1);
+    }
 }
 
 }  // namespace
