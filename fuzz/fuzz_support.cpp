@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "machine/keyboard.h"
+#include "machine/timer.h"
 
 namespace fuzz {
 
@@ -54,7 +55,7 @@ void VirtualClock::letTimePass(machine::MachineState& pc, std::uint64_t deadline
             pc.session.ended = true;  // nothing is left that could end the wait
             return;
         }
-        host::runMachineTime(pc, sound_, until, nullptr);
+        machine::passMachineTime(pc, until);
         if (keyAt <= deadlineClocks) {
             machine::pushKey(pc.keyboard, keys[nextKey++].key);
             if (wake != machine::WakeOn::deadline) return;

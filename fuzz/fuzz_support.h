@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "host/speaker_sound.h"
 #include "machine/machine.h"
 
 namespace fuzz {
@@ -63,9 +62,6 @@ public:
     void letTimePass(machine::MachineState& pc, std::uint64_t deadlineClocks, machine::WakeOn wake) override;
     void speakerChanged(machine::MachineState&) override {}
     int waitForChild(machine::MachineState&, int) override { return 0; }
-
-private:
-    host::SpeakerSound sound_;
 };
 
 // A machine of its own, made anew for every input.

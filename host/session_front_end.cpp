@@ -72,8 +72,8 @@ void SessionFrontEnd::advanceTo(machine::MachineState& pc, std::uint64_t toClock
     const bool wanted = (shared.recordingDescriptor >= 0 && !shared.recordingFailed) || shared.deviceOpen;
     while (pc.session.nowClocks < stop) {
         samples_.clear();
-        runMachineTime(pc, shared.speaker, std::min(stop, pc.session.nowClocks + kLongestSpanClocks),
-                       wanted ? &samples_ : nullptr);
+        machine::passMachineTime(pc, std::min(stop, pc.session.nowClocks + kLongestSpanClocks),
+                                 speakerRenderer(shared.speaker, wanted ? &samples_ : nullptr));
         deliverSamples();
     }
     machine::Machine machine(pc, *this);

@@ -4,15 +4,12 @@
 
 #include <algorithm>
 
-#include "machine/music_engine.h"
+#include "machine/timer.h"
 
 namespace host {
 
 namespace {
 
-constexpr std::uint8_t kGateBits = 0x03;  // bit 0 gates channel 2, bit 1 lets it reach the speaker
-// The BIOS bell: 896 Hz.
-constexpr std::uint32_t kBellDivisor = 1331;
 // Outside hearing the speaker stays still: the music engine's gaps (divisor 18, 66 kHz) must not
 // fold back below half the sample rate, and the timer's idle 18.2 Hz, still in channel 2 when
 // an engine opens the gate a tick before its first note, must not knock.
@@ -22,12 +19,7 @@ constexpr std::int64_t kAmplitude = 8000;
 
 // The divisor of the wave heard at machine time t, 0 for silence.
 std::uint32_t soundingDivisor(const machine::TimerState& timer, std::uint64_t atClocks) {
-    std::uint32_t divisor = 0;
-    if (atClocks < timer.bellEndsAtClocks) {
-        divisor = kBellDivisor;
-    } else if ((timer.port61 & kGateBits) == kGateBits) {
-        divisor = timer.channel2Divisor;
-    }
+    const std::uint32_t divisor = machine::speakerDivisorAt(timer, atClocks);
     if (divisor == 0) return 0;
     const std::uint64_t hz = machine::kTimerClocksPerSecond / divisor;
     if (hz < kLowestAudibleHz || hz > kHighestAudibleHz) return 0;
@@ -90,22 +82,10 @@ void renderSpeaker(SpeakerSound& sound, const machine::TimerState& timer, std::u
     }
 }
 
-void runMachineTime(machine::MachineState& pc, SpeakerSound& sound, std::uint64_t toClocks,
-                    std::vector<std::int16_t>* samples) {
-    while (pc.session.nowClocks < toClocks) {
-        std::uint64_t stop = toClocks;
-        bool tick = false;
-        if (machine::musicEngineRunning(pc.music)) {
-            const std::uint64_t nextTick = machine::nextMusicTickClocks(pc);
-            if (nextTick <= toClocks) {
-                stop = nextTick;
-                tick = true;
-            }
-        }
-        renderSpeaker(sound, pc.timer, stop, samples);
-        pc.session.nowClocks = stop;
-        if (tick) machine::musicEngineTick(pc);
-    }
+machine::TimerSpan speakerRenderer(SpeakerSound& sound, std::vector<std::int16_t>* samples) {
+    return [&sound, samples](const machine::TimerState& timer, std::uint64_t untilClocks) {
+        renderSpeaker(sound, timer, untilClocks, samples);
+    };
 }
 
 }  // namespace host

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "machine/machine_state.h"
+#include "machine/timer.h"
 
 namespace host {
 
@@ -30,9 +31,7 @@ std::uint64_t sampleStartClocks(std::uint64_t sampleIndex);
 void renderSpeaker(SpeakerSound& sound, const machine::TimerState& timer, std::uint64_t toClocks,
                    std::vector<std::int16_t>* samples);
 
-// Lets machine time run to toClocks: the music engine takes its timer ticks at their exact
-// clocks, and the speaker is rendered between them.
-void runMachineTime(machine::MachineState& pc, SpeakerSound& sound, std::uint64_t toClocks,
-                    std::vector<std::int16_t>* samples);
+// The speaker rendered span by span as machine time passes (machine::passMachineTime).
+machine::TimerSpan speakerRenderer(SpeakerSound& sound, std::vector<std::int16_t>* samples);
 
 }  // namespace host

@@ -1,5 +1,7 @@
-// Machine time, waits, the speaker's timer ports and the bell, on top of a front end.
+// Machine time as the BIOS counts it, waits, and the bell, on top of a front end.
 #include "machine/machine.h"
+
+#include "machine/timer.h"
 
 namespace machine {
 
@@ -9,35 +11,6 @@ namespace {
 constexpr std::uint64_t kClocksPer91Ticks = 5 * kTimerClocksPerSecond;
 constexpr std::uint64_t kTicksPerPeriod = 91;
 constexpr std::uint64_t kEmptyPollClocks = kTimerClocksPerSecond / 1000;
-constexpr std::uint64_t kBellClocks = kTimerClocksPerSecond * 15 / 100;
-
-constexpr std::uint16_t kChannel0Port = 0x40;
-constexpr std::uint16_t kChannel2Port = 0x42;
-constexpr std::uint16_t kTimerControlPort = 0x43;
-constexpr std::uint16_t kSpeakerGatePort = 0x61;
-
-enum class Access { latch, lowOnly, highOnly, lowThenHigh };
-
-Access accessOf(std::uint8_t control) { return static_cast<Access>((control >> 4) & 3); }
-
-std::uint32_t divisorOf(unsigned count) { return count == 0 ? 65536 : count; }
-
-void writeCounter(std::uint8_t control, bool& lowByteNext, std::uint8_t& lowByte, std::uint32_t& divisor,
-                  std::uint8_t value) {
-    switch (accessOf(control)) {
-    case Access::lowOnly: divisor = divisorOf(value); break;
-    case Access::highOnly: divisor = divisorOf(static_cast<unsigned>(value) << 8); break;
-    case Access::lowThenHigh:
-    case Access::latch:  // a counter programmed before any control byte takes low then high
-        if (lowByteNext) {
-            lowByte = value;
-        } else {
-            divisor = divisorOf(lowByte | static_cast<unsigned>(value) << 8);
-        }
-        lowByteNext = !lowByteNext;
-        break;
-    }
-}
 
 }  // namespace
 
@@ -76,41 +49,8 @@ void Machine::idleAfterEmptyPoll() {
     throwIfEnded();
 }
 
-void Machine::speakerPortWrite(std::uint16_t port, std::uint8_t value) {
-    TimerState& timer = pc_.timer;
-    switch (port) {
-    case kTimerControlPort: {
-        const int channel = value >> 6;
-        if (accessOf(value) == Access::latch) return;  // a count latch changes nothing audible
-        if (channel == 0) {
-            timer.channel0Control = value;
-            timer.channel0LowByteNext = true;
-        } else if (channel == 2) {
-            timer.channel2Control = value;
-            timer.channel2LowByteNext = true;
-        } else {
-            return;
-        }
-        break;
-    }
-    case kChannel0Port:
-        writeCounter(timer.channel0Control, timer.channel0LowByteNext, timer.channel0LowByte, timer.channel0Divisor, value);
-        break;
-    case kChannel2Port:
-        writeCounter(timer.channel2Control, timer.channel2LowByteNext, timer.channel2LowByte, timer.channel2Divisor, value);
-        break;
-    case kSpeakerGatePort: timer.port61 = value; break;
-    default: return;
-    }
-    frontEnd_.speakerChanged(pc_);
-}
-
-std::uint8_t Machine::speakerPortRead(std::uint16_t port) const {
-    return port == kSpeakerGatePort ? pc_.timer.port61 : 0xFF;
-}
-
 void Machine::ringBell() {
-    pc_.timer.bellEndsAtClocks = pc_.session.nowClocks + kBellClocks;
+    machine::ringBell(pc_.timer, pc_.session.nowClocks);
     frontEnd_.speakerChanged(pc_);
 }
 

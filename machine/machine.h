@@ -27,7 +27,7 @@ public:
     // Machine time runs until the deadline or, with deadlineOrKey, until a key is typed.
     // emptyPoll: a program found the keyboard empty; about a millisecond passes.
     virtual void letTimePass(MachineState& pc, std::uint64_t deadlineClocks, WakeOn wake) = 0;
-    // The speaker's ports changed, or the bell was rung, at the current machine time.
+    // The bell was rung at the current machine time.
     virtual void speakerChanged(MachineState& pc) = 0;
     // A child program joined this machine; the caller waits here until it has ended (the child
     // runs the machine meanwhile). Returns the child's wait status.
@@ -58,9 +58,6 @@ public:
     // Drawing of any kind: lets the front end tell a busy loop from one waiting for nothing.
     void noteDisplayWrite() { ++pc_.session.displayWrites; }
 
-    // Ports 40h, 42h, 43h and 61h.
-    void speakerPortWrite(std::uint16_t port, std::uint8_t value);
-    std::uint8_t speakerPortRead(std::uint16_t port) const;
     // A short bell; the program goes on at once.
     void ringBell();
 

@@ -1,6 +1,8 @@
 // The note queue under its lock, and the engine that plays it one timer tick at a time.
 #include "machine/music_engine.h"
 
+#include "machine/timer.h"
+
 namespace machine {
 
 namespace {
@@ -19,8 +21,24 @@ private:
     MusicState& music_;
 };
 
+// Channel 0 as a rate generator, low byte then high; a count of 0 is the full 65536.
+void programChannel0(TimerState& timer, std::uint32_t divisor) {
+    timerPortWrite(timer, kTimerControlPort, 0x36);
+    timerPortWrite(timer, kTimerChannel0Port, static_cast<std::uint8_t>(divisor & 0xFF));
+    timerPortWrite(timer, kTimerChannel0Port, static_cast<std::uint8_t>(divisor >> 8 & 0xFF));
+}
+
+// Channel 2 was set to a square wave taking low then high when the engine started.
 void setChannel2(TimerState& timer, std::uint16_t divisor) {
-    timer.channel2Divisor = divisor == 0 ? 65536 : divisor;
+    timerPortWrite(timer, kTimerChannel2Port, static_cast<std::uint8_t>(divisor & 0xFF));
+    timerPortWrite(timer, kTimerChannel2Port, static_cast<std::uint8_t>(divisor >> 8));
+}
+
+void setSpeakerGate(TimerState& timer, bool open) {
+    const std::uint8_t port61 = timerPortRead(timer, kSpeakerGatePort);
+    timerPortWrite(timer, kSpeakerGatePort,
+                   open ? static_cast<std::uint8_t>(port61 | kSpeakerGateBits)
+                        : static_cast<std::uint8_t>(port61 & ~kSpeakerGateBits));
 }
 
 }  // namespace
@@ -58,9 +76,9 @@ void startMusicEngine(MachineState& pc) {
         pc.music.ticksLeft = 1;  // the first tick takes the first entry
         pc.music.startedAtClocks = pc.session.nowClocks;
     }
-    pc.timer.channel0Divisor = kMusicTimerDivisor;
-    pc.timer.channel2Control = 0xB6;
-    pc.timer.port61 |= 0x03;
+    programChannel0(pc.timer, kMusicTimerDivisor);
+    timerPortWrite(pc.timer, kTimerControlPort, 0xB6);
+    setSpeakerGate(pc.timer, true);
 }
 
 void stopMusicEngine(MachineState& pc) {
@@ -72,8 +90,8 @@ void stopMusicEngine(MachineState& pc) {
         pc.music.noteEntriesWaiting = 0;
         pc.music.running = false;
     }
-    pc.timer.port61 &= static_cast<std::uint8_t>(~0x03);
-    pc.timer.channel0Divisor = 65536;
+    setSpeakerGate(pc.timer, false);
+    programChannel0(pc.timer, 65536);
 }
 
 void musicEngineTick(MachineState& pc) {

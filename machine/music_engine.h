@@ -29,7 +29,7 @@ bool musicEngineRunning(const MusicState& music);
 void startMusicEngine(MachineState& pc);
 // Empties the queue, closes the gate and puts the timer back.
 void stopMusicEngine(MachineState& pc);
-// One timer tick of the engine; the sound output calls it at every channel-0 period.
+// One timer tick of the engine; the passing of machine time calls it at every channel-0 period.
 void musicEngineTick(MachineState& pc);
 // The machine time of the engine's next tick after now.
 std::uint64_t nextMusicTickClocks(const MachineState& pc);

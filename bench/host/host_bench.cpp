@@ -42,7 +42,7 @@ void runOneSecondOfMusic(benchmark::State& state) {
         machine::startMusicEngine(*pc);
         host::SpeakerSound sound;
         samples.clear();
-        host::runMachineTime(*pc, sound, machine::kTimerClocksPerSecond, recording ? &samples : nullptr);
+        machine::passMachineTime(*pc, machine::kTimerClocksPerSecond, host::speakerRenderer(sound, recording ? &samples : nullptr));
         benchmark::DoNotOptimize(samples.data());
     }
 }

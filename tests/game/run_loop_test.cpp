@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "machine/timer.h"
 #include "tests/game/game_folder.h"
 #include "tests/game/in_process_game.h"
 #include "tests/game/meeting.h"
@@ -269,13 +270,12 @@ TEST_F(NoKeys, RecordNoticesShowOnceAndTheTimeNoticeGoesWithTheRun) {
         << "every run can show the time notice again";
 
     // The score notice beeps the first time only; later points above the record are quiet.
-    constexpr std::uint64_t kBellClocks = machine::kTimerClocksPerSecond * 15 / 100;
     int loudScoreRecords = 0, quietScoreRecords = 0;
     for (auto it = std::next(seen.begin()); it != seen.end(); ++it) {
         const Seen &before = std::prev(it)->second, &now = it->second;
         if (it->first != std::prev(it)->first + 1) continue;
         if (now.state.highScore <= before.state.highScore || now.state.longestTime > before.state.longestTime) continue;
-        const bool beeped = now.bellEndsAtClocks == before.deadlineClocks + kBellClocks;
+        const bool beeped = now.bellEndsAtClocks == before.deadlineClocks + machine::kBellClocks;
         (beeped ? loudScoreRecords : quietScoreRecords) += 1;
     }
     EXPECT_EQ(loudScoreRecords, 1);

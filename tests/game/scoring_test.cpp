@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "machine/timer.h"
 #include "tests/game/autopilot.h"
 #include "tests/game/game_folder.h"
 #include "tests/game/in_process_game.h"
@@ -12,7 +13,6 @@
 namespace gametest {
 namespace {
 
-constexpr std::uint64_t kBellClocks = machine::kTimerClocksPerSecond * 15 / 100;
 
 struct TickSeen {
     float level, score, tries;
@@ -30,7 +30,7 @@ TEST(BonusTry, ComesAt500AndAgainAfterACollisionFrom501) {
     const RunResult run = runGameInProcess(
         folder, everyTick("Ann", [&](Moment& m) {
             const game::GameState& s = m.state;
-            ticks.push_back({s.level, s.score, s.tries, m.pc.timer.bellEndsAtClocks == tickStartClocks + kBellClocks});
+            ticks.push_back({s.level, s.score, s.tries, m.pc.timer.bellEndsAtClocks == tickStartClocks + machine::kBellClocks});
             tickStartClocks = m.deadlineClocks;
             if (ticks.size() > 1 && ticks[ticks.size() - 2].score == 501 && s.score == 499) crashed = true;
             if (crashed && s.score > 500) m.stop();

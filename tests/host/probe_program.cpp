@@ -17,6 +17,7 @@
 #include "host/session.h"
 #include "machine/bios.h"
 #include "machine/keyboard.h"
+#include "machine/timer.h"
 #include "machine/vga.h"
 
 extern char** environ;
@@ -114,12 +115,12 @@ bool runStep(machine::Machine& machine, const std::string& verb, std::istringstr
         unsigned divisor = 0;
         std::uint64_t ms = 0;
         args >> divisor >> ms;
-        machine.speakerPortWrite(0x43, 0xB6);
-        machine.speakerPortWrite(0x42, static_cast<std::uint8_t>(divisor & 0xFF));
-        machine.speakerPortWrite(0x42, static_cast<std::uint8_t>(divisor >> 8));
-        machine.speakerPortWrite(0x61, static_cast<std::uint8_t>(machine.speakerPortRead(0x61) | 0x03));
+        machine::timerPortWrite(pc.timer, 0x43, 0xB6);
+        machine::timerPortWrite(pc.timer, 0x42, static_cast<std::uint8_t>(divisor & 0xFF));
+        machine::timerPortWrite(pc.timer, 0x42, static_cast<std::uint8_t>(divisor >> 8));
+        machine::timerPortWrite(pc.timer, 0x61, static_cast<std::uint8_t>(machine::timerPortRead(pc.timer, 0x61) | 0x03));
         machine.waitUntil(machine.nowClocks() + clocksOfMs(ms));
-        machine.speakerPortWrite(0x61, static_cast<std::uint8_t>(machine.speakerPortRead(0x61) & ~0x03));
+        machine::timerPortWrite(pc.timer, 0x61, static_cast<std::uint8_t>(machine::timerPortRead(pc.timer, 0x61) & ~0x03));
     } else if (verb == "libraries") {
         std::printf("sdl %s\n", sdlMapped() ? "mapped" : "not mapped");
     } else if (verb == "bell") {

@@ -157,7 +157,7 @@ TEST(SpeakerSound, TheMusicEngineTicksAtItsExactClocksInsideTheRendering) {
     ASSERT_TRUE(machine::queueNoteEntry(pc.music, {machine::EntryKind::note, 20, 1356}));
     machine::startMusicEngine(pc);
 
-    host::runMachineTime(pc, m.sound, kTimerClocksPerSecond / 10, &m.samples);
+    machine::passMachineTime(pc, kTimerClocksPerSecond / 10, host::speakerRenderer(m.sound, &m.samples));
     EXPECT_EQ(pc.session.nowClocks, kTimerClocksPerSecond / 10);
     EXPECT_FALSE(machine::musicEngineRunning(pc.music));  // it ran dry and stopped itself
     EXPECT_EQ(pc.timer.port61 & kGateOpen, 0);
@@ -174,17 +174,6 @@ TEST(SpeakerSound, TheMusicEngineTicksAtItsExactClocksInsideTheRendering) {
     EXPECT_TRUE(silent(sampleAt(11) + 1, sampleAt(16) - 1));
     EXPECT_NEAR(risingCrossings(m.samples, sampleAt(16), sampleAt(36)), 20 * 2048 / 1356.0, 1);
     EXPECT_TRUE(silent(sampleAt(36) + 1, m.samples.size()));
-}
-
-TEST(SpeakerSound, MachineTimeStopsAtEachTickSoAWaitEndsWithTheTickDone) {
-    MusicMachine m;
-    machine::MachineState& pc = *m.pc;
-    ASSERT_TRUE(machine::queueNoteEntry(pc.music, {machine::EntryKind::note, 3, 2711}));
-    machine::startMusicEngine(pc);
-    host::runMachineTime(pc, m.sound, machine::nextMusicTickClocks(pc), nullptr);
-    EXPECT_EQ(pc.session.nowClocks, 2048u);
-    EXPECT_EQ(pc.timer.channel2Divisor, 2711u);
-    EXPECT_EQ(pc.music.ticksLeft, 3u);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// Machine time and waits against a scripted front end; the timer and speaker ports; the bell.
+// Machine time and waits against a scripted front end; the bell.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -7,6 +7,7 @@
 
 #include "machine/keyboard.h"
 #include "machine/machine.h"
+#include "machine/timer.h"
 
 namespace machine {
 namespace {
@@ -139,38 +140,11 @@ TEST_F(MachineTest, ChildWaitReturnsItsStatusUnlessTheChildEndedTheSession) {
     EXPECT_THROW(machine.waitForChild(43), SessionEnded);
 }
 
-TEST_F(MachineTest, TimerPortsSetTheDivisorsAndTellTheFrontEnd) {
-    struct Write {
-        std::uint16_t port;
-        std::uint8_t value;
-    };
-    const Write writes[] = {
-        {0x43, 0xB6}, {0x42, 0xA9}, {0x42, 0x04},  // channel 2, square wave, 04A9h = 1193 (1000 Hz)
-        {0x61, 0x03},                              // gate and speaker on
-        {0x43, 0x36}, {0x40, 0x00}, {0x40, 0x08},  // channel 0 at 2048
-    };
-    for (const Write& w : writes) machine.speakerPortWrite(w.port, w.value);
-
-    EXPECT_EQ(pc->timer.channel2Control, 0xB6);
-    EXPECT_EQ(pc->timer.channel2Divisor, 1193u);
-    EXPECT_EQ(pc->timer.channel0Divisor, 2048u);
-    EXPECT_EQ(pc->timer.port61, 0x03);
-    EXPECT_EQ(machine.speakerPortRead(0x61), 0x03);
-    ASSERT_EQ(frontEnd.speakerStates.size(), std::size(writes));
-    EXPECT_EQ(frontEnd.speakerStates[1].channel2Divisor, 65536u) << "the low byte alone changes no tone";
-    EXPECT_EQ(frontEnd.speakerStates[2].channel2Divisor, 1193u);
-
-    for (const Write& w : std::initializer_list<Write>{{0x43, 0x36}, {0x40, 0x00}, {0x40, 0x00}, {0x42, 0x12}, {0x42, 0x00}}) {
-        machine.speakerPortWrite(w.port, w.value);
-    }
-    EXPECT_EQ(pc->timer.channel0Divisor, 65536u) << "a count of 0 is the full 65536";
-    EXPECT_EQ(pc->timer.channel2Divisor, 18u) << "channel 2 still takes low then high";
-}
-
 TEST_F(MachineTest, BellSoundsForAboutASixthOfASecondWithoutWaiting) {
     pc->session.nowClocks = 1000000;
     machine.ringBell();
     EXPECT_NEAR(static_cast<double>(pc->timer.bellEndsAtClocks - 1000000) / kTimerClocksPerSecond, 0.15, 0.01);
+    EXPECT_EQ(speakerDivisorAt(pc->timer, 1000000), kBellDivisor);
     EXPECT_EQ(machine.nowClocks(), 1000000u);
     EXPECT_EQ(frontEnd.speakerStates.size(), 1u);
     EXPECT_TRUE(frontEnd.wakes.empty());

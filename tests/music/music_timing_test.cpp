@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "console/runtime.h"
+#include "machine/timer.h"
 #include "music_fixture.h"
 
 namespace {
@@ -13,7 +14,7 @@ using musictest::Taken;
 
 using MusicTimingTest = musictest::MusicTest;
 
-constexpr std::uint8_t kGateBits = 0x03;
+using machine::kSpeakerGateBits;
 
 TEST_F(MusicTimingTest, TheEngineRunsOnTheTimerOnlyWhileThereIsSomethingToPlay) {
     pc.timer.channel2Control = 0;
@@ -21,19 +22,19 @@ TEST_F(MusicTimingTest, TheEngineRunsOnTheTimerOnlyWhileThereIsSomethingToPlay) 
     EXPECT_TRUE(machine::musicEngineRunning(pc.music));
     EXPECT_EQ(pc.timer.channel0Divisor, 2048u);
     EXPECT_EQ(pc.timer.channel2Control, 0xB6);
-    EXPECT_EQ(pc.timer.port61 & kGateBits, kGateBits);
+    EXPECT_EQ(pc.timer.port61 & kSpeakerGateBits, kSpeakerGateBits);
 
     // The first tick takes the note, tick 263 its gap, and tick 300 finds the queue empty.
     machine.waitUntil(400 * kTickClocks);
     EXPECT_EQ(clock.taken, (std::vector<Taken>{{1, 1139, 262}, {263, 18, 37}, {300, 0, 0}}));
     EXPECT_FALSE(machine::musicEngineRunning(pc.music));
     EXPECT_EQ(pc.timer.channel0Divisor, 65536u);
-    EXPECT_EQ(pc.timer.port61 & kGateBits, 0);
+    EXPECT_EQ(pc.timer.port61 & kSpeakerGateBits, 0);
 
     // Nothing to play starts nothing.
     music.playMusic("L8O3MF");
     EXPECT_FALSE(machine::musicEngineRunning(pc.music));
-    EXPECT_EQ(pc.timer.port61 & kGateBits, 0);
+    EXPECT_EQ(pc.timer.port61 & kSpeakerGateBits, 0);
 }
 
 TEST_F(MusicTimingTest, AForegroundStringReturnsWhileItsLastNoteStillSounds) {
@@ -99,7 +100,7 @@ TEST(MusicAndProgramControl, AResetOrTheEndStopsTheMusic) {
         }
         EXPECT_FALSE(machine::musicEngineRunning(state->music)) << byEnd;
         EXPECT_EQ(state->music.bytesHeld, 0) << byEnd;
-        EXPECT_EQ(state->timer.port61 & kGateBits, 0) << byEnd;
+        EXPECT_EQ(state->timer.port61 & kSpeakerGateBits, 0) << byEnd;
     }
 }
 
