@@ -15,5 +15,5 @@ int main(int argc, char** argv) {
         console::Runtime runtime(machine, "SKI");
         game::Game g{runtime.console, runtime.files, runtime.program, pace, {}, {}};
         return game::runGame(g);
-    });
+    }, static_cast<std::uint32_t>(pace.ticksPerSecond));
 }

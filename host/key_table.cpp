@@ -71,6 +71,17 @@ std::optional<machine::Key> keyForCharacter(char character) {
     return std::nullopt;
 }
 
+std::optional<std::string> nameOfKey(machine::Key key) {
+    const auto same = [key](std::optional<machine::Key> other) {
+        return other && other->character == key.character && other->scanCode == key.scanCode;
+    };
+    if (key.character > ' ' && same(keyForCharacter(static_cast<char>(key.character))))
+        return std::string(1, static_cast<char>(key.character));
+    for (const PcKey& named : kKeys)
+        if (!named.name.empty() && same(pcKeyCodes(named, named.normal))) return std::string(named.name);
+    return std::nullopt;
+}
+
 std::optional<machine::Key> keyForScanCode(std::uint8_t scanCode, bool shift, bool capsLock) {
     for (const PcKey& key : kKeys) {
         if (key.scanCode != scanCode) continue;

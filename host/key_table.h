@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "machine/machine_state.h"
@@ -18,6 +19,10 @@ std::optional<machine::Key> keyForName(std::string_view name);
 // The key that types a printable ASCII character (blank included), Shift held where the
 // character needs it.
 std::optional<machine::Key> keyForCharacter(char character);
+
+// The script's name for a key as keyForName reads it back: the character itself when it is
+// printable and not a blank, else the key's name; nothing for a key that no name gives.
+std::optional<std::string> nameOfKey(machine::Key key);
 
 // A physical key named by its PC scan code, with the state of Shift and Caps Lock; nothing for
 // keys that put nothing in the queue (Shift itself, Ctrl, Alt, the locks).

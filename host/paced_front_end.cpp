@@ -56,6 +56,7 @@ void PacedFrontEnd::keepPace(machine::MachineState& pc) {
     if (!shared.deviceOpen && wallClockSamples(shared) - samplesMade > kLongestLagSamples)
         followWallClockFrom(shared, shared.speaker.samplesMade);
 
+    shared.programWaiting = true;
     unlockMachine(pc);
     if (shared.machinePaused) {
         while (shared.machinePaused && !interruptPending()) sleepNs(kPausedNapNs);
@@ -87,6 +88,7 @@ void PacedFrontEnd::keepPace(machine::MachineState& pc) {
         sleepNs(std::min(kLongestSleepNs, (ahead - kLeadSamples) * kNsPerSecond / kSampleRate));
     }
     lockMachine(pc);
+    shared.programWaiting = false;
 }
 
 }  // namespace host

@@ -16,6 +16,7 @@ enum class ScriptVerb { key, type, snap, text, quit };
 
 struct ScriptEvent {
     std::uint64_t atMs = 0;  // machine time since the first program started
+    std::uint32_t atMillionths = 0;  // and the fraction of its millisecond, in millionths
     ScriptVerb verb = ScriptVerb::quit;
     std::vector<machine::Key> keys;  // key: one, type: one a character
     std::string file;                // snap and text
@@ -30,14 +31,22 @@ struct ScriptError {
 struct Script {
     std::vector<ScriptEvent> events;
     std::optional<ScriptError> error;  // the first malformed line; events is empty then
+    std::uint32_t recordedPace = 0;    // ticks a second named by a recording's first comment, 0 for none
 };
 
-// Lines are "MS VERB ARGS" with MS never decreasing; blank lines and lines that begin with #
-// are skipped. Verbs: key NAME, type TEXT (the rest of the line, blanks included), snap FILE,
-// text FILE, quit.
+// Lines are "MS VERB ARGS" with MS never decreasing; MS may have a fraction of up to six digits
+// after a point. Blank lines and lines that begin with # are skipped, but a comment before the
+// first event in the form recordingHeader() writes gives the pace it names. Verbs: key NAME,
+// type TEXT (the rest of the line, blanks included), snap FILE, text FILE, quit.
 Script parseScript(std::string_view text);
 
-// The machine time at which an event falls: the first clock at or after its millisecond.
+// The machine time at which an event falls: the first clock at or after its time.
 std::uint64_t eventClocks(const ScriptEvent& event);
+
+// The shortest time text whose event falls on exactly this clock.
+std::string scriptTimeForClocks(std::uint64_t clocks);
+
+// The comment that opens a recording: the game's version, and its pace when it has one (0: none).
+std::string recordingHeader(std::string_view version, std::uint32_t ticksPerSecond);
 
 }  // namespace host

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <fstream>
 
+#include "host/key_recording.h"
 #include "host/png_file.h"
 #include "host/text_screen.h"
 #include "machine/keyboard.h"
@@ -21,7 +22,8 @@ void reportFailure(HostShared& host, const ScriptEvent& event, const std::filesy
 
 }  // namespace
 
-void deliverKey(machine::Machine& machine, machine::Key key) {
+void deliverKey(machine::Machine& machine, HostShared& host, machine::Key key) {
+    recordKey(host, machine.nowClocks(), key);
     if (!machine::pushKey(machine.pc().keyboard, key)) machine.ringBell();
 }
 
@@ -32,7 +34,7 @@ void applyScriptEvent(const ScriptEvent& event, machine::Machine& machine, HostS
     switch (event.verb) {
     case ScriptVerb::key:
     case ScriptVerb::type:
-        for (const machine::Key& key : event.keys) deliverKey(machine, key);
+        for (const machine::Key& key : event.keys) deliverKey(machine, host, key);
         break;
     case ScriptVerb::snap: {
         machine::Frame frame;
@@ -48,6 +50,7 @@ void applyScriptEvent(const ScriptEvent& event, machine::Machine& machine, HostS
         break;
     }
     case ScriptVerb::quit:
+        recordQuit(host, pc.session.nowClocks);
         pc.session.ended = true;
         pc.session.exitStatus = 0;
         break;

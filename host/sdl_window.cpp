@@ -196,8 +196,10 @@ void FrostWindow::serveMachine() {
     turn.frameWanted = frameDue;
     FrostFrameView view;
     if (!program.takeTurn(program.context, &turn, &view)) return;
-    typed.clear();
-    closeRequested = false;
+    if (view.inputTaken) {
+        typed.clear();
+        closeRequested = false;
+    }
     screenshotRequested = false;
     if (frameDue) lastFrameMs = nowMs;
     if (view.changed) needsPresent = true;

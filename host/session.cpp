@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "host/headless_front_end.h"
+#include "host/key_recording.h"
 #include "host/paced_front_end.h"
 #include "host/script.h"
 #include "host/shared_session.h"
@@ -47,11 +48,16 @@ std::string commandTailOf(int argc, char** argv) {
     return tail;
 }
 
-// The events of SKI_SCRIPT; nothing, after a message, when the script is missing or malformed.
-std::optional<std::vector<ScriptEvent>> loadScript(const std::string& programName,
-                                                   const std::filesystem::path& startFolder) {
-    if (!hasValue("SKI_SCRIPT")) return std::vector<ScriptEvent>{};
-    const char* name = std::getenv("SKI_SCRIPT");
+// The script of SKI_REPLAY or SKI_SCRIPT; nothing, after a message, when the script is
+// missing or malformed, or when both name one.
+std::optional<Script> loadScript(const std::string& programName, const std::filesystem::path& startFolder) {
+    if (hasValue("SKI_REPLAY") && hasValue("SKI_SCRIPT")) {
+        std::fprintf(stderr, "%s: SKI_REPLAY and SKI_SCRIPT both name a script; give only one\n", programName.c_str());
+        return std::nullopt;
+    }
+    const char* variable = hasValue("SKI_REPLAY") ? "SKI_REPLAY" : "SKI_SCRIPT";
+    if (!hasValue(variable)) return Script{};
+    const char* name = std::getenv(variable);
     std::ifstream in(startFolder / name, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
@@ -65,7 +71,18 @@ std::optional<std::vector<ScriptEvent>> loadScript(const std::string& programNam
                      script.error->message.c_str());
         return std::nullopt;
     }
-    return std::move(script.events);
+    return script;
+}
+
+// A recording replays exactly only at the pace it was made at.
+bool paceMatches(const Script& script, std::uint32_t ticksPerSecond, const std::string& programName) {
+    if (script.recordedPace == 0 || ticksPerSecond == 0 || script.recordedPace == ticksPerSecond) return true;
+    std::fprintf(stderr,
+                 "%s: this recording was made at %u ticks a second and replays only at that pace; "
+                 "set SKI_TICK_RATE=%u (the game now runs at %u)\n",
+                 programName.c_str(), static_cast<unsigned>(script.recordedPace),
+                 static_cast<unsigned>(script.recordedPace), static_cast<unsigned>(ticksPerSecond));
+    return false;
 }
 
 std::unique_ptr<SessionFrontEnd> frontEndFor(const SharedSession& session, std::vector<ScriptEvent> events,
@@ -101,6 +118,10 @@ void finishSession(const SharedSession& session, const std::string& programName,
         std::fflush(stdout);
     }
     HostShared& host = *session.host;
+    if (!finishKeyRecording(host)) {
+        std::fprintf(stderr, "%s: the key recording is not whole\n", programName.c_str());
+        status = status == 0 ? 1 : status;
+    }
     if (host.recordingDescriptor >= 0 && !finishWavFile(host.recordingDescriptor)) {
         std::fprintf(stderr, "%s: the sound recording could not be finished\n", programName.c_str());
         host.recordingFailed = true;
@@ -110,7 +131,8 @@ void finishSession(const SharedSession& session, const std::string& programName,
     unlockMachine(pc);
 }
 
-int runFirstProgram(const ProgramBody& body, const std::string& commandTail, const std::string& programName) {
+int runFirstProgram(const ProgramBody& body, const std::string& commandTail, const std::string& programName,
+                    std::uint32_t ticksPerSecond) {
     const bool headless = isSet("SKI_HEADLESS");
     if (!headless && !hasValue("DISPLAY") && !hasValue("WAYLAND_DISPLAY")) {
         std::fprintf(stderr, "%s: there is no display to open a window on; set SKI_HEADLESS=1 to run without one\n",
@@ -123,8 +145,8 @@ int runFirstProgram(const ProgramBody& body, const std::string& commandTail, con
         std::fprintf(stderr, "%s: the current folder's name is too long\n", programName.c_str());
         return kCannotStart;
     }
-    std::optional<std::vector<ScriptEvent>> events = loadScript(programName, startFolder);
-    if (!events) return kCannotStart;
+    std::optional<Script> script = loadScript(programName, startFolder);
+    if (!script || !paceMatches(*script, ticksPerSecond, programName)) return kCannotStart;
 
     std::string error;
     const std::optional<SharedSession> session = createSharedSession(error);
@@ -138,17 +160,29 @@ int runFirstProgram(const ProgramBody& body, const std::string& commandTail, con
     session->host->wallClockBaseNs = monotonicNs();
     setenv("SKI_MACHINE_FD", std::to_string(session->descriptor).c_str(), 1);
 
-    if (hasValue("SKI_AUDIO")) {
-        const char* audio = std::getenv("SKI_AUDIO");
-        const std::optional<int> descriptor = createWavFile(audio, kSampleRate, error);
-        if (!descriptor) {
-            std::fprintf(stderr, "%s: cannot write the sound to %s: %s\n", programName.c_str(), audio, error.c_str());
-            return kCannotStart;
+    // The session's recordings: the file each variable names, made by its maker.
+    const auto openRecording = [&](const char* variable, const char* what, int& descriptor, const auto& make) {
+        if (!hasValue(variable)) return true;
+        const char* name = std::getenv(variable);
+        const std::optional<int> made = make(name, error);
+        if (!made) {
+            std::fprintf(stderr, "%s: cannot %s %s: %s\n", programName.c_str(), what, name, error.c_str());
+            return false;
         }
-        session->host->recordingDescriptor = *descriptor;
-    }
+        descriptor = *made;
+        return true;
+    };
+    HostShared& host = *session->host;
+    if (!openRecording("SKI_AUDIO", "write the sound to", host.recordingDescriptor,
+                       [](const char* name, std::string& why) { return createWavFile(name, kSampleRate, why); }) ||
+        !openRecording("SKI_RECORD", "record the keys in", host.keyRecordingDescriptor,
+                       [ticksPerSecond](const char* name, std::string& why) {
+                           return createKeyRecording(name, ticksPerSecond, why);
+                       }))
+        return kCannotStart;
+    host.playerKeysIgnored = hasValue("SKI_REPLAY");
 
-    std::unique_ptr<SessionFrontEnd> frontEnd = frontEndFor(*session, std::move(*events), programName);
+    std::unique_ptr<SessionFrontEnd> frontEnd = frontEndFor(*session, std::move(script->events), programName);
     std::unique_ptr<Window> window;
     int status = kCannotStart;
     if (!headless) window = Window::open(*session, *frontEnd, programName, error);
@@ -175,22 +209,22 @@ int runJoinedProgram(const char* machineDescriptor, const ProgramBody& body, con
         std::fprintf(stderr, "%s: cannot join the machine: %s\n", programName.c_str(), error.c_str());
         return kCannotStart;
     }
-    std::optional<std::vector<ScriptEvent>> events = loadScript(programName, session->pc->session.startFolder);
-    if (!events) return kCannotStart;
-    std::unique_ptr<SessionFrontEnd> frontEnd = frontEndFor(*session, std::move(*events), programName);
+    std::optional<Script> script = loadScript(programName, session->pc->session.startFolder);
+    if (!script) return kCannotStart;
+    std::unique_ptr<SessionFrontEnd> frontEnd = frontEndFor(*session, std::move(script->events), programName);
     return runBody(*session, *frontEnd, body, commandTail, programName);
 }
 
 }  // namespace
 
-int runProgram(int argc, char** argv, const ProgramBody& body) {
+int runProgram(int argc, char** argv, const ProgramBody& body, std::uint32_t ticksPerSecond) {
     const std::string programName =
         argc > 0 ? std::filesystem::path(argv[0]).filename().string() : std::string("frostvelline");
     const std::string commandTail = commandTailOf(argc, argv);
     catchInterrupts();
     if (const char* machineDescriptor = std::getenv("SKI_MACHINE_FD"))
         return runJoinedProgram(machineDescriptor, body, commandTail, programName);
-    return runFirstProgram(body, commandTail, programName);
+    return runFirstProgram(body, commandTail, programName, ticksPerSecond);
 }
 
 }  // namespace host

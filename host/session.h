@@ -2,8 +2,8 @@
 // picks the front end, runs the program's body, and at the end of the session's first program
 // writes what the text screen shows to standard output and finishes the sound recording.
 //
-// The environment (see host/README.md): SKI_HEADLESS=1, SKI_SCRIPT=FILE and SKI_AUDIO=FILE
-// are read by the first program of a session. It exports SKI_MACHINE_FD=n into its own
+// The environment (see host/README.md): SKI_HEADLESS=1, SKI_SCRIPT=FILE, SKI_REPLAY=FILE,
+// SKI_RECORD=FILE and SKI_AUDIO=FILE are read by the first program of a session. It exports SKI_MACHINE_FD=n into its own
 // environment, with n a descriptor that stays open across exec, so that a child started with
 // this process's environment joins the same machine; a child takes everything else from the
 // session it joins (it parses the same script and goes on at the session's next event).
@@ -16,6 +16,7 @@
 // machine leaves it as it stood.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -27,7 +28,8 @@ using ProgramBody = std::function<int(machine::Machine& machine, const std::stri
 
 // Returns the exit status: the body's, or the session's when it ended early (0 when the
 // window was closed or the script quit, non-zero when a headless program waited for a key that
-// nothing would type); 1 when the session could not start.
-int runProgram(int argc, char** argv, const ProgramBody& body);
+// nothing would type); 1 when the session could not start. ticksPerSecond is the program's pace,
+// which a key recording names and its replay must match; 0 for a program without one.
+int runProgram(int argc, char** argv, const ProgramBody& body, std::uint32_t ticksPerSecond = 0);
 
 }  // namespace host

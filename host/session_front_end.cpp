@@ -9,6 +9,7 @@
 #include <csignal>
 #include <cstdio>
 
+#include "host/key_recording.h"
 #include "host/script_player.h"
 #include "host/wav_file.h"
 
@@ -96,7 +97,10 @@ void SessionFrontEnd::deliverSamples() {
 bool SessionFrontEnd::interruptPending() { return interruptSignal != 0; }
 
 bool SessionFrontEnd::sessionOver(machine::MachineState& pc) {
-    if (interruptPending() && !pc.session.ended) endSession(pc, 128 + interruptSignal, "");
+    if (interruptPending() && !pc.session.ended) {
+        recordQuit(host(), pc.session.nowClocks);
+        endSession(pc, 128 + interruptSignal, "");
+    }
     return pc.session.ended;
 }
 

@@ -28,6 +28,12 @@ struct HostShared {
     int recordingDescriptor = -1;  // the SKI_AUDIO file, inherited by every child
     bool recordingFailed = false;
     std::uint32_t scriptFailures = 0;  // snaps and dumps that could not be written
+    int keyRecordingDescriptor = -1;   // the SKI_RECORD file, inherited by every child
+    bool keyRecordingFailed = false;
+    bool playerKeysIgnored = false;    // a replay in the window: the script types, not the player
+    // A program lets time pass in paced steps: a key or the close button taken now falls on a
+    // moment that a script names exactly. Under the machine lock.
+    bool programWaiting = false;
     // The window's device plays the ring; without one, machine time follows this wall clock.
     std::atomic<bool> deviceOpen{false};
     std::atomic<std::int64_t> wallClockBaseNs{0};

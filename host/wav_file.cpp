@@ -11,6 +11,8 @@
 #include <cstring>
 #include <vector>
 
+#include "host/descriptor_writes.h"
+
 namespace host {
 
 namespace {
@@ -22,17 +24,6 @@ constexpr std::uint32_t kUnknownSize = 0xFFFFFFFF;
 
 void putLittle(std::uint8_t* at, std::uint32_t value, int bytes) {
     for (int i = 0; i < bytes; ++i) at[i] = static_cast<std::uint8_t>(value >> (8 * i));
-}
-
-bool writeAll(int descriptor, const std::uint8_t* bytes, std::size_t count) {
-    while (count > 0) {
-        const ssize_t written = write(descriptor, bytes, count);
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return false;
-        bytes += written;
-        count -= static_cast<std::size_t>(written);
-    }
-    return true;
 }
 
 }  // namespace

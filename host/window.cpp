@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "host/key_recording.h"
 #include "host/key_table.h"
 #include "host/png_file.h"
 #include "host/script_player.h"
@@ -87,16 +88,21 @@ bool Window::MachineSide::takeTurn(const FrostWindowTurn& turn, FrostFrameView& 
         session.host->windowWantsMachine = true;
         if (!lockMachineWithin(pc, kLockPatienceNs)) return false;
     }
-    session.host->windowWantsMachine = false;
-    if (turn.closeRequested && !pc.session.ended) {
+    HostShared& host = *session.host;
+    host.windowWantsMachine = false;
+    // Keys and the close button wait for a program that lets time pass: taken there, at a
+    // machine time that a recording names, a replay brings them to the very same moment.
+    view.inputTaken = host.programWaiting;
+    machine::Machine machine(pc, frontEnd);
+    if (view.inputTaken && turn.closeRequested && !pc.session.ended) {
+        recordQuit(host, pc.session.nowClocks);
         pc.session.ended = true;
         pc.session.exitStatus = 0;
     }
-    machine::Machine machine(pc, frontEnd);
-    for (std::size_t i = 0; i < turn.keyCount; ++i) {
+    for (std::size_t i = 0; view.inputTaken && !host.playerKeysIgnored && !pc.session.ended && i < turn.keyCount; ++i) {
         const FrostKeyPress& press = turn.keys[i];
         if (const std::optional<machine::Key> key = keyForScanCode(press.scanCode, press.shift, press.capsLock))
-            deliverKey(machine, *key);
+            deliverKey(machine, host, *key);
     }
     if (turn.frameWanted) machine::scanOut(pc, frame);
     machine::Frame shot;

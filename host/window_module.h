@@ -33,6 +33,7 @@ struct FrostFrameView {
     int height = 0;
     const std::uint32_t* pixels = nullptr;  // R in the low byte, then G, B, A
     bool changed = false;                   // since the turn before
+    bool inputTaken = false;                // the keys and the close button; else they wait for the next turn
 };
 
 // The program's side, called on the window's own thread.

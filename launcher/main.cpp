@@ -35,7 +35,7 @@ const char* homeFolder() {
 
 void printHelp(const fs::path& playerFolder, const fs::path& dataFolder) {
     std::printf(
-        "Usage: frostvelline [--help | --version]\n"
+        "Usage: frostvelline [--record FILE] [--replay FILE] | --help | --version\n"
         "\n"
         "Frostvelline %s, a downhill skiing game with the PC speaker's beeps and tunes.\n"
         "Steer past the pine trees: every tree you pass is a point, every tree you hit\n"
@@ -70,11 +70,17 @@ void printHelp(const fs::path& playerFolder, const fs::path& dataFolder) {
         "                         (~/.local/share/frostvelline when unset)\n"
         "  SKI_HEADLESS=1         no window and no sound; machine time is virtual\n"
         "  SKI_SCRIPT=FILE        timed key presses, snapshots and text dumps\n"
+        "  SKI_RECORD=FILE        as --record FILE; SKI_REPLAY=FILE as --replay FILE\n"
         "  SKI_AUDIO=FILE         everything the speaker plays, as a WAV file\n"
         "  SKI_TICK_RATE=N        the game's pace in ticks a second (default 20)\n"
         "  COMSPEC=PROGRAM        runs the picture viewers through PROGRAM /C\n"
         "  XDG_CONFIG_HOME        where the window keeps its settings (~/.config when unset)\n"
         "A relative FILE is taken from the folder frostvelline was started in.\n"
+        "\n"
+        "A run, to show or to hand over:\n"
+        "  --record FILE          keeps every key of the game in FILE, to the moment\n"
+        "  --replay FILE          plays FILE back in the window, exactly as it went;\n"
+        "                         your keys are ignored, closing the window ends it\n"
         "\n"
         "See frostvelline(6) and tlvkop(6).\n",
         FROST_VERSION, launcher::kRecordsFileName,
@@ -84,10 +90,33 @@ void printHelp(const fs::path& playerFolder, const fs::path& dataFolder) {
 // The game's session reads these relative to the folder it starts in, which is the game folder;
 // the player meant the folder they typed the command in.
 bool anchorFileVariables(const fs::path& startFolder) {
-    for (const char* name : {"SKI_SCRIPT", "SKI_AUDIO"}) {
+    for (const char* name : {"SKI_SCRIPT", "SKI_AUDIO", "SKI_RECORD", "SKI_REPLAY"}) {
         const char* value = std::getenv(name);
         if (value == nullptr || value[0] == '\0' || fs::path(value).is_absolute()) continue;
         if (setenv(name, (startFolder / value).c_str(), 1) != 0) return false;
+    }
+    return true;
+}
+
+// --record FILE and --replay FILE become the session's SKI_RECORD and SKI_REPLAY; false, after
+// a message, for anything else.
+bool takeRunOptions(int argc, char** argv) {
+    for (int i = 1; i < argc; i += 2) {
+        const char* variable = std::strcmp(argv[i], "--record") == 0   ? "SKI_RECORD"
+                               : std::strcmp(argv[i], "--replay") == 0 ? "SKI_REPLAY"
+                                                                       : nullptr;
+        if (variable == nullptr) {
+            std::fprintf(stderr,
+                         "frostvelline: the game takes only --record FILE and --replay FILE, not \"%s\"; "
+                         "see frostvelline --help\n",
+                         argv[i]);
+            return false;
+        }
+        if (i + 1 == argc || argv[i + 1][0] == '\0') {
+            std::fprintf(stderr, "frostvelline: %s needs a file name\n", argv[i]);
+            return false;
+        }
+        setenv(variable, argv[i + 1], 1);
     }
     return true;
 }
@@ -108,11 +137,7 @@ int main(int argc, char** argv) {
         std::printf("frostvelline %s\n", FROST_VERSION);
         return 0;
     }
-    if (argc > 1) {
-        std::fprintf(stderr, "frostvelline: the game takes no arguments, not \"%s\"; see frostvelline --help\n",
-                     argv[1]);
-        return kUsageError;
-    }
+    if (!takeRunOptions(argc, argv)) return kUsageError;
 
     if (here.empty()) {
         std::fprintf(stderr, "frostvelline: cannot tell where the game is installed\n");

@@ -125,7 +125,8 @@ RunResult runGameInProcess(const fs::path& folder, const Driver& driver,
                            const std::map<std::string, std::string>& environment,
                            const std::function<void(const machine::MachineState&)>& onStart) {
     testsupport::ScopedEnvironment scoped;
-    for (const char* name : {"SKI_SCRIPT", "SKI_AUDIO", "SKI_TICK_RATE", "COMSPEC"}) scoped.set(name, std::nullopt);
+    for (const char* name : {"SKI_SCRIPT", "SKI_REPLAY", "SKI_RECORD", "SKI_AUDIO", "SKI_TICK_RATE", "COMSPEC"})
+        scoped.set(name, std::nullopt);
     for (const auto& [name, value] : environment) scoped.set(name, value);
     const fs::path absoluteFolder = fs::absolute(folder);
     WorkingFolder working(absoluteFolder);

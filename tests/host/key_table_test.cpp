@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
 
 #include "host/key_table.h"
 
@@ -60,6 +61,33 @@ TEST(KeyTable, PhysicalKeysFollowShiftAndCapsLockAsThePcDoes) {
 
 TEST(KeyTable, NamesAreWholeWords) {
     for (const char* name : {"", "Ent", "Enterr", "F0", "F13", "Shift", "ab"}) EXPECT_FALSE(host::keyForName(name)) << name;
+}
+
+TEST(KeyTable, EveryKeyTheWindowTypesHasANameThatAScriptReadsBack) {
+    int named = 0;
+    for (int scanCode = 0; scanCode < 256; ++scanCode) {
+        for (const bool shift : {false, true}) {
+            for (const bool capsLock : {false, true}) {
+                const std::optional<machine::Key> key =
+                    host::keyForScanCode(static_cast<std::uint8_t>(scanCode), shift, capsLock);
+                if (!key) continue;
+                SCOPED_TRACE(std::to_string(scanCode) + (shift ? " shift" : "") + (capsLock ? " caps" : ""));
+                const std::optional<std::string> name = host::nameOfKey(*key);
+                ASSERT_TRUE(name);
+                const std::optional<machine::Key> back = host::keyForName(*name);
+                ASSERT_TRUE(back) << *name;
+                EXPECT_EQ(back->character, key->character) << *name;
+                EXPECT_EQ(back->scanCode, key->scanCode) << *name;
+                ++named;
+            }
+        }
+    }
+    EXPECT_GT(named, 4 * 60) << "the window types fewer keys than the table holds";
+    EXPECT_EQ(host::nameOfKey({' ', 0x39}), "Space");  // a blank would vanish from the line
+    EXPECT_EQ(host::nameOfKey({'p', 0x19}), "p");
+    EXPECT_EQ(host::nameOfKey({0, 0x4B}), "Left");
+    EXPECT_FALSE(host::nameOfKey({'p', 0x4B}));  // no key types it
+    EXPECT_FALSE(host::nameOfKey({0, 0x99}));
 }
 
 }  // namespace

@@ -112,7 +112,16 @@ TEST_P(MalformedScripts, StopAtTheLineWithTheReason) {
 const MalformedCase kMalformedCases[] = {
     {"0 key a\nsoon key b\n", 2, "milliseconds"},
     {"-5 key a\n", 1, "milliseconds"},
-    {"1.5 key a\n", 1, "milliseconds"},
+    {"1. key a\n", 1, "milliseconds"},
+    {".5 key a\n", 1, "milliseconds"},
+    {"1.2.3 key a\n", 1, "milliseconds"},
+    {"1.1234567 key a\n", 1, "milliseconds"},
+    {"1,5 key a\n", 1, "milliseconds"},
+    {"1e3 key a\n", 1, "milliseconds"},
+    {"+1 key a\n", 1, "milliseconds"},
+    {"1.-5 key a\n", 1, "milliseconds"},
+    {"5.5 key a\n5.25 key b\n", 2, "the time 5.25 comes before the time 5.5 "},
+    {"7.000100 key a\n7.00001 key b\n", 2, "the time 7.00001 comes before the time 7.0001 "},
     {"1234567890123 key a\n", 1, "milliseconds"},
     {"100 key a\n\n# fine\n99 key b\n", 4, "before"},
     {"0 jump\n", 1, "jump"},
@@ -131,6 +140,76 @@ const MalformedCase kMalformedCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, MalformedScripts, testing::ValuesIn(kMalformedCases));
+
+struct TimeCase {
+    const char* time;
+    std::uint64_t clocks;  // the first clock at or after the time
+};
+
+class ScriptTimes : public testing::TestWithParam<TimeCase> {};
+
+TEST_P(ScriptTimes, FallOnTheFirstClockAtOrAfterThem) {
+    const host::Script script = host::parseScript(std::string(GetParam().time) + " key a\n");
+    ASSERT_FALSE(script.error) << script.error->message;
+    EXPECT_EQ(host::eventClocks(script.events.at(0)), GetParam().clocks);
+}
+
+// A clock is 1000 / 1193180 ms, just under 0.000838101 ms.
+const TimeCase kTimeCases[] = {
+    {"0", 0},
+    {"3", 3580},
+    {"000012", 14319},
+    {"12.000000", 14319},
+    {"1.5", 1790},
+    {"1000.3", 1193538},
+    {"2500.25", 2983249},
+    {"0.000838", 1},
+    {"0.000839", 2},
+    {"1000.000001", 1193181},
+    {"999999999999.999999", 1193180000000000},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, ScriptTimes, testing::ValuesIn(kTimeCases));
+
+TEST(Script, EveryClockHasATimeTextThatFallsOnIt) {
+    // Every residue of a clock within a millisecond, and clocks far into a long session.
+    std::vector<std::uint64_t> clocks;
+    for (std::uint64_t c = 0; c < 3 * machine::kTimerClocksPerSecond; c += 7) clocks.push_back(c);
+    for (std::uint64_t c = 0; c < 3000; ++c) clocks.push_back(machine::kTimerClocksPerSecond * 86400 * 30 + c);
+    for (const std::uint64_t c : clocks) {
+        const std::string time = host::scriptTimeForClocks(c);
+        const host::Script script = host::parseScript(time + " quit\n");
+        ASSERT_FALSE(script.error) << time;
+        ASSERT_EQ(host::eventClocks(script.events.at(0)), c) << time;
+        const std::size_t point = time.find('.');
+        ASSERT_TRUE(point == std::string::npos || time.size() - point - 1 <= 4) << time << ": longer than it needs";
+    }
+    // Whole milliseconds stay whole; the clock just before one needs its fraction.
+    EXPECT_EQ(host::scriptTimeForClocks(1194), "1");
+    EXPECT_EQ(host::scriptTimeForClocks(1193180), "1000");
+    EXPECT_EQ(host::scriptTimeForClocks(1193), "0.9998");
+}
+
+TEST(Script, ARecordingsOpeningCommentGivesItsPace) {
+    const struct {
+        std::string text;
+        std::uint32_t pace;
+    } cases[] = {
+        {host::recordingHeader("3.3.0", 20) + "\n0 key a\n", 20},
+        {"# my best run\n" + host::recordingHeader("3.3.0", 1000) + "\n", 1000},
+        {host::recordingHeader("3.3.0", 0) + "\n0 key a\n", 0},
+        {"0 key a\n" + host::recordingHeader("3.3.0", 20) + "\n", 0},  // only before the first event
+        {"# Frostvelline 3.3.0 recording, twenty ticks a second\n", 0},
+        {"# Frostvelline 3.3.0 recording, 20 ticks a minute\n", 0},
+        {"# frostvelline 3.3.0 recording, 20 ticks a second\n", 0},
+    };
+    for (const auto& c : cases) {
+        const host::Script script = host::parseScript(c.text);
+        ASSERT_FALSE(script.error) << c.text;
+        EXPECT_EQ(script.recordedPace, c.pace) << c.text;
+    }
+    EXPECT_EQ(host::recordingHeader("3.3.0", 20), "# Frostvelline 3.3.0 recording, 20 ticks a second");
+}
 
 TEST(Script, EventsFallOnTheFirstClockOfTheirMillisecond) {
     const struct {

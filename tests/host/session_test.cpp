@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <vector>
 
 #include "tests/support/png_image.h"
@@ -253,6 +254,72 @@ TEST(Recording, AChildAppendsToTheSessionsRecording) {
     EXPECT_NEAR(static_cast<double>(samples.size()), 0.4 * 48000, 1);
     EXPECT_NEAR(risingCrossings(samples, 0, 9600), 88, 1);
     EXPECT_NEAR(risingCrossings(samples, 9600, 19200), 176, 1);
+}
+
+// The session again in the same folder, with its key recording as the script.
+ProgramRun replay(const ProbeRun& recorded, const std::string& steps, const std::string& recordingFile) {
+    const std::string recording = testsupport::readFile(recorded.folder / "keys.txt");
+    return testsupport::runHeadless(HOST_PROBE, recorded.folder, recording, {{"SKI_RECORD", recordingFile}}, {steps});
+}
+
+TEST(KeyRecording, HoldsEveryKeyAtItsClockSoThatTheReplayTakesItThere) {
+    // 1000.3 ms falls between two whole milliseconds; the last five letters meet a full queue.
+    const std::string steps = "key; now; wait 2000; bell; poll; now; wait 60000";
+    const ProbeRun run = probe(steps, "1000.3 key a\n2500 type Hi abcdefghijklmnop\n4000.000001 quit\n",
+                               {{"SKI_RECORD", "keys.txt"}});
+    ASSERT_EQ(run.result.exitStatus, 0) << run.result.standardError;
+    std::string expected = "# Frostvelline " FROST_VERSION " recording\n1000.3 key a\n2500 key H\n2500 key i\n2500 key Space\n";
+    for (char c = 'a'; c <= 'p'; ++c) expected += std::string("2500 key ") + c + "\n";
+    expected += "4000.0008 quit\n";
+    EXPECT_EQ(testsupport::readFile(run.folder / "keys.txt"), expected);
+    const Lines lines = linesOf(run.result.standardOutput);
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[0], "key 97 30");
+    EXPECT_EQ(lines[1], "now 1193538");
+    EXPECT_NE(lines[2], "bell until 0") << "the full queue did not beep";
+
+    const ProgramRun again = replay(run, steps, "again.txt");
+    ASSERT_EQ(again.exitStatus, 0) << again.standardError;
+    EXPECT_EQ(again.standardOutput, run.result.standardOutput);
+    EXPECT_EQ(testsupport::readFile(run.folder / "again.txt"), expected) << "a replay recorded again differs";
+}
+
+TEST(KeyRecording, KeysAChildTakesAreInTheSessionsRecording) {
+    const ProbeRun run = probe("key; child key; now", "100 key a\n200.5 key b\n", {{"SKI_RECORD", "keys.txt"}});
+    ASSERT_EQ(run.result.exitStatus, 0) << run.result.standardError;
+    EXPECT_EQ(testsupport::readFile(run.folder / "keys.txt"),
+              "# Frostvelline " FROST_VERSION " recording\n100 key a\n200.5 key b\n");
+}
+
+TEST(KeyRecording, ASessionEndedByTheProgramItselfEndsWithoutQuit) {
+    const ProbeRun run = probe("key", "100 key Esc\n", {{"SKI_RECORD", "keys.txt"}});
+    ASSERT_EQ(run.result.exitStatus, 0) << run.result.standardError;
+    EXPECT_EQ(testsupport::readFile(run.folder / "keys.txt"), "# Frostvelline " FROST_VERSION " recording\n100 key Esc\n");
+}
+
+TEST(KeyRecording, AReplayOrARecordingThatCannotBeStartedStopsTheProgramFirst) {
+    const struct {
+        std::map<std::string, std::string> environment;
+        const char* complaint;
+    } cases[] = {
+        {{{"SKI_RECORD", "no/such/folder/keys.txt"}}, "cannot record the keys in no/such/folder/keys.txt"},
+        {{{"SKI_REPLAY", "other.txt"}}, "SKI_REPLAY and SKI_SCRIPT both name a script"},
+        {{{"SKI_SCRIPT", ""}, {"SKI_REPLAY", "missing.txt"}}, "cannot read the script missing.txt"},
+    };
+    for (const auto& c : cases) {
+        const ProbeRun run = probe("print started", "0 key a\n", c.environment);
+        EXPECT_EQ(run.result.exitStatus, 1) << c.complaint;
+        EXPECT_EQ(run.result.standardOutput, "");
+        EXPECT_NE(run.result.standardError.find(c.complaint), std::string::npos) << run.result.standardError;
+    }
+}
+
+TEST(KeyRecording, SkiReplayPlaysTheScriptAsSkiScriptDoes) {
+    const fs::path folder = testsupport::freshFolder("host_" + testName());
+    std::ofstream(folder / "run.txt") << "# Frostvelline 3.3.0 recording\n700.25 key z\n";
+    const ProgramRun run = testsupport::runHeadless(HOST_PROBE, folder, "", {{"SKI_REPLAY", "run.txt"}}, {"key; now"});
+    ASSERT_EQ(run.exitStatus, 0) << run.standardError;
+    EXPECT_EQ(run.standardOutput, "key 122 44\nnow 835525\n");
 }
 
 }  // namespace

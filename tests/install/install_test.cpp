@@ -181,6 +181,18 @@ TEST_F(InstalledGame, FileVariablesAreTakenFromTheFolderTheLauncherStartedIn) {
                     {{"XDG_DATA_HOME", (root / "data").string()}, {"SKI_AUDIO", "out/run.wav"}});
     ASSERT_EQ(run.exitStatus, 0) << run.standardError;
     EXPECT_TRUE(fs::is_regular_file(start / "out/run.wav"));
+
+    // The options' files likewise: a run recorded there replays from there.
+    const std::map<std::string, std::string> data{{"XDG_DATA_HOME", (root / "data").string()}};
+    const testsupport::ProgramRun recorded =
+        runHeadless(prefix / "bin/frostvelline", start, "12500 type QUIT\n12600.5 key Enter\n", data,
+                    {"--record", "out/run.txt"});
+    ASSERT_EQ(recorded.exitStatus, 0) << recorded.standardError;
+    const std::string recording = readFile(start / "out/run.txt");
+    EXPECT_NE(recording.find("\n12600.5 key Enter\n"), std::string::npos) << recording;
+    const testsupport::ProgramRun replayed =
+        runHeadless(prefix / "bin/frostvelline", start, "", data, {"--replay", "out/run.txt"});
+    EXPECT_EQ(replayed.exitStatus, 0) << replayed.standardError;
 }
 
 TEST_F(InstalledGame, OptionsAnswerWithoutStartingTheGame) {
@@ -196,8 +208,10 @@ TEST_F(InstalledGame, OptionsAnswerWithoutStartingTheGame) {
         {{"--help"}, 0, (dataHome / "frostvelline").string(), ""},
         {{"--help"}, 0, (prefix / "share/frostvelline").string(), ""},
         {{"--help"}, 0, "Alt+Enter", ""},
-        {{"--level", "5"}, 2, "", "takes no arguments"},
-        {{"--help", "--version"}, 2, "", "takes no arguments"},
+        {{"--level", "5"}, 2, "", "takes only --record FILE and --replay FILE"},
+        {{"--record"}, 2, "", "--record needs a file name"},
+        {{"--record", "run.txt", "--replay"}, 2, "", "--replay needs a file name"},
+        {{"--help", "--version"}, 2, "", "takes only"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.front() + " " + c.output + c.error);

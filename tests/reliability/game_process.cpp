@@ -87,7 +87,8 @@ GameOutcome runGame(const GameLaunch& launch) {
     for (char** e = environ; *e != nullptr; ++e) {
         const std::string_view entry = *e;
         const std::string_view name = entry.substr(0, entry.find('='));
-        if (name == "SKI_MACHINE_FD" || name == "SKI_SCRIPT" || name == "SKI_AUDIO" || name == "SKI_TICK_RATE" ||
+        if (name == "SKI_MACHINE_FD" || name == "SKI_SCRIPT" || name == "SKI_REPLAY" || name == "SKI_RECORD" ||
+            name == "SKI_AUDIO" || name == "SKI_TICK_RATE" ||
             name == "COMSPEC" || name == "DISPLAY" || launch.environment.count(std::string(name)) != 0)
             continue;
         envText.emplace_back(entry);

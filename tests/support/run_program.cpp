@@ -48,7 +48,8 @@ ProgramRun runHeadless(const fs::path& program, const fs::path& folder, const st
         const std::size_t equals = entry.find('=');
         if (equals != std::string::npos) env[entry.substr(0, equals)] = entry.substr(equals + 1);
     }
-    for (const char* dropped : {"SKI_MACHINE_FD", "SKI_SCRIPT", "SKI_AUDIO", "SKI_TICK_RATE", "COMSPEC", "DISPLAY"})
+    for (const char* dropped : {"SKI_MACHINE_FD", "SKI_SCRIPT", "SKI_REPLAY", "SKI_RECORD", "SKI_AUDIO", "SKI_TICK_RATE",
+                                "COMSPEC", "DISPLAY"})
         env.erase(dropped);
     env["SKI_HEADLESS"] = "1";
     if (!script.empty()) {
