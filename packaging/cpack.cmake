@@ -1,4 +1,5 @@
-# The Debian package, made by `cpack` in the build folder from what `cmake --install` puts in place.
+# The Debian package, made by `cpack` in a build folder configured by packaging/build-deb, from
+# what `cmake --install` puts in place.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME frostvelline)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
@@ -14,7 +15,8 @@ by the little GIF87a picture viewer that comes with the game.
 The 640x350 EGA picture is shown at 4:3 in a window of any size, with the PC
 speaker's beeps and tunes. Every player keeps their own records.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-set(CPACK_STRIP_FILES ON)
+set(CPACK_FROST_STRIP ${CMAKE_STRIP})
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/strip.cmake)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)

@@ -5,8 +5,10 @@
 
 namespace assets {
 
-inline constexpr int kIconSize = 64;  // pixels a side; the icon theme folder is named after it
+inline constexpr int kIconArtSize = 64;  // the pixel art's own pixels a side
 
-Canvas desktopIcon(const ArtSources& sources);
+// The icon `size` pixels a side, a whole multiple of the art's size: each pixel of the art a
+// square, so that it stays as crisp as on the game's screen. Throws std::invalid_argument.
+Canvas desktopIcon(const ArtSources& sources, int size);
 
 }  // namespace assets

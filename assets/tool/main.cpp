@@ -1,7 +1,7 @@
 // frost_assets: builds the game's data files from the art sources, at build time.
 //   frost_assets build <art folder> <game folder> <review folder>
 //   frost_assets records <records source> <game folder>   (writes the records file only if missing)
-//   frost_assets icon <art folder> <png file>
+//   frost_assets icon <art folder> <size> <png file>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -54,14 +54,14 @@ int main(int argc, char** argv) {
             assets::installRecordsIfMissing(argv[2], argv[3]);
             return 0;
         }
-        if (command == "icon" && argc == 4) {
+        if (command == "icon" && argc == 5) {
             const std::vector<assets::Rgb> ega(assets::kEgaColours.begin(), assets::kEgaColours.end());
-            assets::writePng(argv[3], assets::desktopIcon(assets::loadArtSources(argv[2])), ega);
+            assets::writePng(argv[4], assets::desktopIcon(assets::loadArtSources(argv[2]), std::stoi(argv[3])), ega);
             return 0;
         }
         std::fprintf(stderr, "usage: frost_assets build <art> <game folder> <review folder>\n"
                              "       frost_assets records <records source> <game folder>\n"
-                             "       frost_assets icon <art folder> <png file>\n");
+                             "       frost_assets icon <art folder> <size> <png file>\n");
         return 2;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "frost_assets: %s\n", e.what());

@@ -57,7 +57,7 @@ protected:
     void SetUp() override {
         const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
         root = fs::canonical(testsupport::freshFolder(std::string(test->test_suite_name()) + "." + test->name()));
-        prefix = root / "prefix";
+        prefix = root / "usr";
         install();
     }
 
@@ -95,9 +95,10 @@ TEST_F(InstalledGame, EveryPartLandsInItsPlace) {
         {"share/man/man6/frostvelline.6.gz", false},
         {"share/man/man6/tlvkop.6.gz", false},
         {"share/man/man6/tlvkopc.6.gz", false},
-        {"share/applications/frostvelline.desktop", false},
-        {"share/icons/hicolor/64x64/apps/frostvelline.png", false},
+        {"share/applications/org.example.frostvelline.desktop", false},
+        {"share/metainfo/org.example.frostvelline.metainfo.xml", false},
         {"share/doc/frostvelline/README.md", false},
+        {"share/doc/frostvelline/LICENSE", false},
         {"share/doc/frostvelline/docs/playfield.png", false},
     };
     for (const Case& c : cases) {
@@ -127,8 +128,8 @@ TEST_F(InstalledGame, EveryPartLandsInItsPlace) {
     EXPECT_EQ(readFile(data / "SKAvrn.002"), assets::recordsFileText(assets::parseRecordsSource(firstRecords)));
 }
 
-TEST_F(InstalledGame, DesktopEntryStartsTheLauncherWithAnIconOfItsFolderSize) {
-    const fs::path entry = prefix / "share/applications/frostvelline.desktop";
+TEST_F(InstalledGame, DesktopEntryStartsTheLauncherWithAnIconOfEachFolderSize) {
+    const fs::path entry = prefix / "share/applications/org.example.frostvelline.desktop";
     const testsupport::ProgramRun check = runHeadless(FROST_DESKTOP_FILE_VALIDATE, root, "", {}, {entry.string()});
     EXPECT_EQ(check.exitStatus, 0);
     EXPECT_EQ(check.standardOutput + check.standardError, "");
@@ -138,10 +139,27 @@ TEST_F(InstalledGame, DesktopEntryStartsTheLauncherWithAnIconOfItsFolderSize) {
     ASSERT_TRUE(std::regex_search(text, exec, std::regex("\nExec=([^ \n]+)")));
     ASSERT_TRUE(std::regex_search(text, icon, std::regex("\nIcon=([^\n]+)")));
     EXPECT_TRUE(isExecutable(prefix / "bin" / exec[1].str()));
-    const testsupport::PngImage image =
-        testsupport::readPng(prefix / "share/icons/hicolor/64x64/apps" / (icon[1].str() + ".png"));
-    EXPECT_EQ(image.width, 64);
-    EXPECT_EQ(image.height, 64);
+    for (const int size : {64, 128, 256}) {
+        SCOPED_TRACE(size);
+        const std::string folder = std::to_string(size) + "x" + std::to_string(size);
+        const testsupport::PngImage image =
+            testsupport::readPng(prefix / "share/icons/hicolor" / folder / "apps" / (icon[1].str() + ".png"));
+        EXPECT_EQ(image.width, size);
+        EXPECT_EQ(image.height, size);
+    }
+}
+
+// appstreamcli checks the metainfo against the desktop entry it names, as a software centre
+// would read them; it takes the folder above the prefix /usr. A finding of any level, even "no
+// metadata found", turns its last line into a count.
+TEST_F(InstalledGame, SoftwareCentresFindTheGameWithoutAComplaint) {
+    const testsupport::ProgramRun check =
+        runHeadless(FROST_APPSTREAMCLI, root, "", {}, {"validate-tree", "--pedantic", "--no-net", root.string()});
+    EXPECT_EQ(check.exitStatus, 0);
+    EXPECT_TRUE(std::regex_search(check.standardOutput, std::regex("Validation was successful\\.\n*$")))
+        << check.standardOutput << check.standardError;
+    const std::string metainfo = readFile(prefix / "share/metainfo/org.example.frostvelline.metainfo.xml");
+    EXPECT_NE(metainfo.find("<release version=\"" FROST_VERSION "\""), std::string::npos);
 }
 
 TEST_F(InstalledGame, PlayersKeepTheirOwnRecordsAcrossRunsAndUpgrades) {
