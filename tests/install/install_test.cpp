@@ -58,6 +58,9 @@ protected:
         const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
         root = fs::canonical(testsupport::freshFolder(std::string(test->test_suite_name()) + "." + test->name()));
         prefix = root / "usr";
+        launcher = prefix / FROST_INSTALL_LAUNCHER;
+        programs = prefix / FROST_INSTALL_PROGRAMS;
+        data = prefix / FROST_INSTALL_DATA;
         install();
     }
 
@@ -72,45 +75,49 @@ protected:
                                  const std::vector<std::string>& arguments = {}) {
         const fs::path start = root / "start";
         fs::create_directories(start);
-        return runHeadless(prefix / "bin/frostvelline", start, script,
+        return runHeadless(launcher, start, script,
                            {{"XDG_DATA_HOME", dataHome.string()}, {"HOME", (root / "nohome").string()}}, arguments);
     }
 
     fs::path root;
     fs::path prefix;
+    // As the build is configured: bin/ and share/ of the prefix, or games/ and share/games/ as
+    // Debian's package has them.
+    fs::path launcher;
+    fs::path programs;
+    fs::path data;
 };
 
 TEST_F(InstalledGame, EveryPartLandsInItsPlace) {
     struct Case {
-        const char* path;
+        fs::path path;
         bool program;
     };
     const Case cases[] = {
-        {"bin/frostvelline", true},
-        {"libexec/frostvelline/ski", true},
-        {"libexec/frostvelline/tlvkop", true},
-        {"libexec/frostvelline/tlvkopa", true},
-        {"libexec/frostvelline/tlvkopb", true},
-        {"libexec/frostvelline/tlvkopc", true},
-        {"share/man/man6/frostvelline.6.gz", false},
-        {"share/man/man6/tlvkop.6.gz", false},
-        {"share/man/man6/tlvkopc.6.gz", false},
-        {"share/applications/org.example.frostvelline.desktop", false},
-        {"share/metainfo/org.example.frostvelline.metainfo.xml", false},
-        {"share/doc/frostvelline/README.md", false},
-        {"share/doc/frostvelline/LICENSE", false},
-        {"share/doc/frostvelline/docs/playfield.png", false},
+        {launcher, true},
+        {programs / "ski", true},
+        {programs / "tlvkop", true},
+        {programs / "tlvkopa", true},
+        {programs / "tlvkopb", true},
+        {programs / "tlvkopc", true},
+        {prefix / "share/man/man6/frostvelline.6.gz", false},
+        {prefix / "share/man/man6/tlvkop.6.gz", false},
+        {prefix / "share/man/man6/tlvkopc.6.gz", false},
+        {prefix / "share/applications/org.example.frostvelline.desktop", false},
+        {prefix / "share/metainfo/org.example.frostvelline.metainfo.xml", false},
+        {prefix / "share/doc/frostvelline/README.md", false},
+        {prefix / "share/doc/frostvelline" / FROST_INSTALL_LICENCE, false},
+        {prefix / "share/doc/frostvelline/docs/playfield.png", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
-        ASSERT_TRUE(fs::is_regular_file(prefix / c.path));
-        EXPECT_EQ(isExecutable(prefix / c.path), c.program);
+        ASSERT_TRUE(fs::is_regular_file(c.path));
+        EXPECT_EQ(isExecutable(c.path), c.program);
     }
 
     // Every file of the game's naming that the build made, byte for byte; the records as they
     // come with the game, whatever a developer's games left in the build's own folder.
     const std::regex dataName("[A-Za-z]+\\.[0-9]{3}");
-    const fs::path data = prefix / "share/frostvelline";
     int dataFiles = 0;
     for (const fs::directory_entry& entry : fs::directory_iterator(FROST_GAME_DIR)) {
         const std::string name = entry.path().filename().string();
@@ -138,7 +145,7 @@ TEST_F(InstalledGame, DesktopEntryStartsTheLauncherWithAnIconOfEachFolderSize) {
     std::smatch exec, icon;
     ASSERT_TRUE(std::regex_search(text, exec, std::regex("\nExec=([^ \n]+)")));
     ASSERT_TRUE(std::regex_search(text, icon, std::regex("\nIcon=([^\n]+)")));
-    EXPECT_TRUE(isExecutable(prefix / "bin" / exec[1].str()));
+    EXPECT_TRUE(isExecutable(launcher.parent_path() / exec[1].str()));
     for (const int size : {64, 128, 256}) {
         SCOPED_TRACE(size);
         const std::string folder = std::to_string(size) + "x" + std::to_string(size);
@@ -164,7 +171,7 @@ TEST_F(InstalledGame, SoftwareCentresFindTheGameWithoutAComplaint) {
 
 TEST_F(InstalledGame, PlayersKeepTheirOwnRecordsAcrossRunsAndUpgrades) {
     // Empty records go to the first player whose game ends, so the game's writing shows.
-    std::ofstream(prefix / "share/frostvelline/SKAvrn.002", std::ios::binary) << assets::recordsFileText({});
+    std::ofstream(data / "SKAvrn.002", std::ios::binary) << assets::recordsFileText({});
     const std::map<std::string, std::string> installed = snapshot(prefix);
     const fs::path ann = root / "ann-data", bert = root / "bert-data";
 
@@ -172,7 +179,7 @@ TEST_F(InstalledGame, PlayersKeepTheirOwnRecordsAcrossRunsAndUpgrades) {
     ASSERT_EQ(run.exitStatus, 0) << run.standardError;
     const fs::path folder = ann / "frostvelline";
     EXPECT_TRUE(fs::is_symlink(folder / "SKAVRN.003"));
-    EXPECT_EQ(fs::read_symlink(folder / "SKAVRN.003"), prefix / "share/frostvelline/SKAVRN.003");
+    EXPECT_EQ(fs::read_symlink(folder / "SKAVRN.003"), data / "SKAVRN.003");
     EXPECT_FALSE(fs::is_symlink(folder / "SKAvrn.002"));
     const std::string annasRecords = readFile(folder / "SKAvrn.002");
     EXPECT_EQ(holdersIn(annasRecords), (std::vector<std::string>{"ANNA", "ANNA", "ANNA"}));
@@ -187,7 +194,7 @@ TEST_F(InstalledGame, PlayersKeepTheirOwnRecordsAcrossRunsAndUpgrades) {
 
     run = play(bert, kQuitWithScoreBoard);
     ASSERT_EQ(run.exitStatus, 0) << run.standardError;
-    EXPECT_EQ(readFile(bert / "frostvelline/SKAvrn.002"), readFile(prefix / "share/frostvelline/SKAvrn.002"));
+    EXPECT_EQ(readFile(bert / "frostvelline/SKAvrn.002"), readFile(data / "SKAvrn.002"));
     EXPECT_EQ(readFile(folder / "SKAvrn.002"), annasRecords);
 }
 
@@ -195,7 +202,7 @@ TEST_F(InstalledGame, FileVariablesAreTakenFromTheFolderTheLauncherStartedIn) {
     const fs::path start = root / "start";
     fs::create_directories(start / "out");
     const testsupport::ProgramRun run =
-        runHeadless(prefix / "bin/frostvelline", start, "12500 type QUIT\n12600 key Enter\n",
+        runHeadless(launcher, start, "12500 type QUIT\n12600 key Enter\n",
                     {{"XDG_DATA_HOME", (root / "data").string()}, {"SKI_AUDIO", "out/run.wav"}});
     ASSERT_EQ(run.exitStatus, 0) << run.standardError;
     EXPECT_TRUE(fs::is_regular_file(start / "out/run.wav"));
@@ -203,13 +210,13 @@ TEST_F(InstalledGame, FileVariablesAreTakenFromTheFolderTheLauncherStartedIn) {
     // The options' files likewise: a run recorded there replays from there.
     const std::map<std::string, std::string> data{{"XDG_DATA_HOME", (root / "data").string()}};
     const testsupport::ProgramRun recorded =
-        runHeadless(prefix / "bin/frostvelline", start, "12500 type QUIT\n12600.5 key Enter\n", data,
+        runHeadless(launcher, start, "12500 type QUIT\n12600.5 key Enter\n", data,
                     {"--record", "out/run.txt"});
     ASSERT_EQ(recorded.exitStatus, 0) << recorded.standardError;
     const std::string recording = readFile(start / "out/run.txt");
     EXPECT_NE(recording.find("\n12600.5 key Enter\n"), std::string::npos) << recording;
     const testsupport::ProgramRun replayed =
-        runHeadless(prefix / "bin/frostvelline", start, "", data, {"--replay", "out/run.txt"});
+        runHeadless(launcher, start, "", data, {"--replay", "out/run.txt"});
     EXPECT_EQ(replayed.exitStatus, 0) << replayed.standardError;
 }
 
@@ -224,7 +231,7 @@ TEST_F(InstalledGame, OptionsAnswerWithoutStartingTheGame) {
     const Case cases[] = {
         {{"--version"}, 0, "frostvelline " FROST_VERSION "\n", ""},
         {{"--help"}, 0, (dataHome / "frostvelline").string(), ""},
-        {{"--help"}, 0, (prefix / "share/frostvelline").string(), ""},
+        {{"--help"}, 0, data.string(), ""},
         {{"--help"}, 0, "Alt+Enter", ""},
         {{"--level", "5"}, 2, "", "takes only --record FILE and --replay FILE"},
         {{"--record"}, 2, "", "--record needs a file name"},
