@@ -12,7 +12,7 @@ namespace {
 class GamepadInTheWindow : public hosttest::WindowUnderXvfb {};
 
 TEST_F(GamepadInTheWindow, EachControlTypesItsKey) {
-    const pid_t probe = startProbe("", {}, HOST_GAMEPAD_PROBE);
+    const pid_t probe = startProbe("", {"SKI_RECORD=keys.txt"}, HOST_GAMEPAD_PROBE);
     ASSERT_GT(probe, 0);
     // The focus first, with a key: SDL gives a gamepad's events only to a window that has it.
     EXPECT_EQ(xdotool("search --sync --name Frostvelline windowfocus --sync key x"), 0);
@@ -23,27 +23,41 @@ TEST_F(GamepadInTheWindow, EachControlTypesItsKey) {
     const struct {
         const char* control;
         int character, scanCode;
+        const char* name;  // in the key recording
     } keys[] = {
-        {"keyboard", 'x', 0x2D},
-        {"a", 13, 0x1C},  // Enter
-        {"b", 27, 0x01},  // Esc
-        {"x", 'n', 0x31},
-        {"y", 'y', 0x15},
-        {"start", 'p', 0x19},
-        {"dpad-up", 0, 0x48},
-        {"dpad-down", 0, 0x50},
-        {"dpad-left", 0, 0x4B},
-        {"dpad-right", 0, 0x4D},
-        {"stick-right", 0, 0x4D},
-        {"stick-left", 0, 0x4B},
-        {"stick-up", 0, 0x48},
-        {"stick-down", 0, 0x50},
-        {"back-and-shoulder-then-a", 13, 0x1C},
+        {"keyboard", 'x', 0x2D, "x"},
+        {"a", 13, 0x1C, "Enter"},
+        {"b", 27, 0x01, "Esc"},
+        {"x", 'n', 0x31, "n"},
+        {"y", 'y', 0x15, "y"},
+        {"start", 'p', 0x19, "p"},
+        {"dpad-up", 0, 0x48, "Up"},
+        {"dpad-down", 0, 0x50, "Down"},
+        {"dpad-left", 0, 0x4B, "Left"},
+        {"dpad-right", 0, 0x4D, "Right"},
+        {"stick-right", 0, 0x4D, "Right"},
+        {"stick-left", 0, 0x4B, "Left"},
+        {"stick-up", 0, 0x48, "Up"},
+        {"stick-down", 0, 0x50, "Down"},
+        {"back-and-shoulder-then-a", 13, 0x1C, "Enter"},
     };
     std::string expected;
-    for (const auto& k : keys)
+    std::string recorded;
+    for (const auto& k : keys) {
         expected += std::string(k.control) + " " + std::to_string(k.character) + " " + std::to_string(k.scanCode) + "\n";
+        recorded += std::string(" key ") + k.name + "\n";
+    }
     EXPECT_EQ(testsupport::readFile(folder_ / "probe.out"), expected);
+    // The recording has the gamepad's keys as the keyboard's, each after its time.
+    std::string names;
+    const std::string recording = testsupport::readFile(folder_ / "keys.txt");
+    for (std::size_t at = recording.find('\n'); at != std::string::npos && at + 1 < recording.size();) {
+        const std::size_t end = recording.find('\n', at + 1);
+        const std::string line = recording.substr(at + 1, end - at);
+        names += line.substr(line.find(' '));
+        at = end;
+    }
+    EXPECT_EQ(names, recorded) << recording;
 }
 
 }  // namespace

@@ -100,8 +100,8 @@ Box extentOf(const Screen& screen, std::optional<testsupport::Rgb> colour) {
     return box;
 }
 
-std::optional<int> waitForExit(pid_t pid) {
-    const auto giveUp = std::chrono::steady_clock::now() + kPatience;
+std::optional<int> waitForExit(pid_t pid, std::chrono::seconds patience) {
+    const auto giveUp = std::chrono::steady_clock::now() + patience;
     int status = 0;
     while (waitpid(pid, &status, WNOHANG) == 0) {
         if (std::chrono::steady_clock::now() > giveUp) {

@@ -8,6 +8,7 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -37,7 +38,7 @@ struct Box {
 Box extentOf(const Screen& screen, std::optional<testsupport::Rgb> colour);
 
 // The exit status, or nothing when the program did not end in time (it is then killed).
-std::optional<int> waitForExit(pid_t pid);
+std::optional<int> waitForExit(pid_t pid, std::chrono::seconds patience = std::chrono::seconds(30));
 
 class WindowUnderXvfb : public testing::Test {
 protected:

@@ -1,0 +1,209 @@
+// A game played in the window under a virtual X server, with xdotool's presses and holds, and
+// recorded; its recording replayed headless and in the window ends with the same records file
+// and the same last screen, byte for byte.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tests/game/game_folder.h"
+#include "tests/game/screen.h"
+#include "tests/host/xvfb_session.h"
+#include "tests/support/png_image.h"
+#include "tests/support/run_program.h"
+
+namespace gametest {
+namespace {
+
+using hosttest::Box;
+
+// A whole game in real time: intro pictures, play, the score board.
+constexpr std::chrono::seconds kGamePatience(300);
+
+const std::string kSki = std::string(FROST_GAME_DIR) + "/ski";
+
+// The game's 640x350 screen, as the window shows it in the box it was found in.
+struct View {
+    const hosttest::Screen& screen;
+    const Box& box;
+
+    testsupport::Rgb at(int x, int y) const {
+        return screen.at(box.left + (2 * x + 1) * box.width() / (2 * kScreenWidth),
+                         box.top + (2 * y + 1) * box.height() / (2 * kScreenHeight));
+    }
+    // The share of the game's pixels in the box (corners included) that show the colour.
+    double share(int x1, int y1, int x2, int y2, testsupport::Rgb colour) const {
+        int all = 0, showing = 0;
+        for (int y = y1; y <= y2; y += 2) {
+            for (int x = x1; x <= x2; x += 2) {
+                ++all;
+                showing += at(x, y) == colour ? 1 : 0;
+            }
+        }
+        return static_cast<double>(showing) / all;
+    }
+};
+
+const testsupport::Rgb kGrey = testsupport::egaColour(7);
+const testsupport::Rgb kBlack = testsupport::egaColour(0);
+
+bool namePrompt(const View& v) {
+    for (const auto& [x, y] : {std::pair{20, 20}, {620, 20}, {20, 330}, {620, 330}, {320, 60}, {320, 300}})
+        if (v.at(x, y) != kGrey) return false;
+    return true;
+}
+bool playfield(const View& v) {
+    return v.at(20, 175) == kGrey && v.at(630, 175) == kGrey && v.share(212, 0, 440, 100, kBlack) > 0.8;
+}
+// The number after TRIES: row 10, columns 65 to 67.
+std::vector<testsupport::Rgb> triesCell(const View& v) {
+    std::vector<testsupport::Rgb> pixels;
+    for (int y = 126; y < 140; ++y)
+        for (int x = 512; x < 536; ++x) pixels.push_back(v.at(x, y));
+    return pixels;
+}
+bool dialogShown(const View& v) { return playfield(v) && v.share(280, 131, 380, 230, kGrey) > 0.05; }
+
+// The script's lines, with one more put in its place by time.
+std::string withLine(const std::string& script, double atMs, const std::string& event) {
+    std::string out;
+    bool placed = false;
+    std::size_t at = 0;
+    while (at < script.size()) {
+        const std::size_t end = script.find('\n', at);
+        const std::string line = script.substr(at, end - at);
+        at = end == std::string::npos ? script.size() : end + 1;
+        if (!placed && !line.empty() && line[0] != '#' && std::stod(line) > atMs) {
+            out += std::to_string(static_cast<long long>(atMs)) + " " + event + "\n";
+            placed = true;
+        }
+        out += line + "\n";
+    }
+    if (!placed) out += std::to_string(static_cast<long long>(atMs)) + " " + event + "\n";
+    return out;
+}
+
+// The times of the script's lines that end with the event.
+std::vector<double> timesOf(const std::string& script, const std::string& event) {
+    std::vector<double> times;
+    std::size_t at = 0;
+    while (at < script.size()) {
+        const std::size_t end = script.find('\n', at);
+        const std::string line = script.substr(at, end - at);
+        at = end == std::string::npos ? script.size() : end + 1;
+        if (!line.empty() && line[0] != '#' && line.size() > event.size() &&
+            line.compare(line.size() - event.size(), event.size(), event) == 0)
+            times.push_back(std::stod(line));
+    }
+    return times;
+}
+
+class GameInTheWindow : public hosttest::WindowUnderXvfb {
+protected:
+    // Waits, with patience for a loaded machine, until the window shows what is wanted.
+    bool showing(const std::function<bool(const View&)>& wanted) const {
+        return screenWhen([&](const hosttest::Screen& s) { return wanted(View{s, box_}); }).has_value();
+    }
+    void keys(const std::string& arguments) { EXPECT_EQ(xdotool(arguments), 0) << arguments; }
+
+    Box box_;
+};
+
+TEST_F(GameInTheWindow, ARecordedGameReplaysToTheSameRecordsAndScreenHeadlessAndInTheWindow) {
+    // Records low enough for the run to take them all, so that the records file tells.
+    testsupport::copyGameData(folder_);
+    const std::string recordsAtStart = recordsFileText({" 0 ", "Old", " 0 ", "Old", "Old", " 0 "});
+    std::ofstream(folder_ / "SKAvrn.002", std::ios::binary) << recordsAtStart;
+    const pid_t game = startProbe("", {"SKI_RECORD=played.txt"}, kSki);
+    ASSERT_GT(game, 0);
+
+    // The name prompt is grey from edge to edge: there the picture's box is found.
+    std::optional<hosttest::Screen> prompt;
+    for (int round = 0; round < 4 && !prompt; ++round) {
+        prompt = screenWhen([](const hosttest::Screen& s) {
+            const Box b = hosttest::extentOf(s, std::nullopt);
+            return b.width() > 100 && namePrompt(View{s, b});
+        });
+    }
+    if (!prompt) kill(game, SIGKILL);
+    ASSERT_TRUE(prompt) << "no name prompt: " << readFile(folder_ / "probe.out.err");
+    box_ = hosttest::extentOf(*prompt, std::nullopt);
+    keys("search --sync --name Frostvelline windowfocus --sync type --delay 60 Ann");
+    keys("key Return");
+    ASSERT_TRUE(showing(playfield)) << "no playfield";
+
+    // Standing where the run starts, the skier meets a tree; the tries go down when the run
+    // starts again, and no key comes before.
+    std::vector<testsupport::Rgb> triesAtStart;
+    ASSERT_TRUE(showing([&](const View& v) {
+        triesAtStart = triesCell(v);
+        return playfield(v);
+    }));
+    ASSERT_TRUE(showing([&](const View& v) { return playfield(v) && triesCell(v) != triesAtStart; }))
+        << "no crash";
+
+    // Steering, held and pressed, and the window's own keys, which the recording leaves out.
+    keys("keydown Left sleep 0.4 keyup Left key F9 key F10 key Right sleep 0.3 keydown Right sleep 0.3 keyup Right");
+    keys("key F11 key F11 key Up");
+    keys("key p");
+    ASSERT_TRUE(showing(dialogShown)) << "no pause";
+    keys("key Return");
+    ASSERT_TRUE(showing([](const View& v) { return playfield(v) && !dialogShown(v); })) << "the pause did not end";
+    keys("key Left key Escape");
+    ASSERT_TRUE(showing(dialogShown)) << "no quit dialog";
+    // The board stands for five seconds. The window shows the machine only while the game waits,
+    // and the game's first wait after y is the board's, so a later F12 takes the board.
+    keys("key y sleep 1 key F12");
+    const std::optional<int> status = hosttest::waitForExit(game, kGamePatience);
+    ASSERT_TRUE(status) << "the game did not end after its score board";
+    ASSERT_EQ(*status, 0) << readFile(folder_ / "probe.out.err");
+    const std::string records = readFile(folder_ / "SKAvrn.002");
+    EXPECT_NE(records.find("Ann"), std::string::npos) << records;
+    const std::string shot = readFile(folder_ / "frostvelline-001.png");
+    ASSERT_FALSE(shot.empty()) << "F12 took no screenshot of the score board";
+
+    const std::string recording = readFile(folder_ / "played.txt");
+    for (const char* windowKey : {"F9", "F10", "F11", "F12"})
+        EXPECT_EQ(recording.find(std::string(" key ") + windowKey + "\n"), std::string::npos) << recording;
+    const std::vector<double> enters = timesOf(recording, " key Enter");
+    const std::vector<double> answers = timesOf(recording, " key y");
+    ASSERT_FALSE(enters.empty()) << recording;
+    ASSERT_FALSE(answers.empty()) << recording;
+    EXPECT_FALSE(timesOf(recording, " key p").empty()) << recording;
+    // The crash came about 1.5 s after the name, before any other key.
+    const double nameEntered = enters.front();
+    for (const double t : timesOf(recording, "")) EXPECT_FALSE(t > nameEntered && t < nameEntered + 2000) << recording;
+    const std::string replay = withLine(withLine(recording, nameEntered + 1600, "snap crash.png"),
+                                        answers.back() + 1000, "snap board.png");
+
+    // Headless, in virtual time.
+    std::ofstream(folder_ / "SKAvrn.002", std::ios::binary) << recordsAtStart;
+    const testsupport::ProgramRun headless = testsupport::runHeadless(kSki, folder_, replay);
+    ASSERT_EQ(headless.exitStatus, 0) << headless.standardError;
+    EXPECT_EQ(readFile(folder_ / "SKAvrn.002"), records);
+    EXPECT_EQ(readFile(folder_ / "board.png"), shot);
+    EXPECT_EQ(Screen::fromPng(folder_ / "crash.png").differencesFromReplace(loadPicture(folder_ / "Skavrn.022"), 280, 140), 0);
+
+    // In the window, with the player's keys ignored.
+    std::ofstream(folder_ / "SKAvrn.002", std::ios::binary) << recordsAtStart;
+    std::filesystem::remove(folder_ / "board.png");
+    std::ofstream(folder_ / "replay.txt") << replay;
+    const pid_t again = startProbe("", {"SKI_REPLAY=replay.txt"}, kSki);
+    ASSERT_GT(again, 0);
+    keys("search --sync --name Frostvelline windowfocus --sync key --delay 150 Left Right p Escape y Return");
+    const std::optional<int> replayed = hosttest::waitForExit(again, kGamePatience);
+    ASSERT_TRUE(replayed) << "the replay did not end";
+    ASSERT_EQ(*replayed, 0) << readFile(folder_ / "probe.out.err");
+    EXPECT_EQ(readFile(folder_ / "SKAvrn.002"), records);
+    EXPECT_EQ(readFile(folder_ / "board.png"), shot);
+}
+
+}  // namespace
+}  // namespace gametest
