@@ -108,8 +108,11 @@ std::vector<double> timesOf(const std::string& script, const std::string& event)
 class GameInTheWindow : public hosttest::WindowUnderXvfb {
 protected:
     // Waits, with patience for a loaded machine, until the window shows what is wanted.
+    // The clock on the playfield changes ten times a second, faster than a slow build reads
+    // the screen twice, so a wanted screen need not stand still.
     bool showing(const std::function<bool(const View&)>& wanted) const {
-        return screenWhen([&](const hosttest::Screen& s) { return wanted(View{s, box_}); }).has_value();
+        return screenWhen([&](const hosttest::Screen& s) { return wanted(View{s, box_}); }, Settle::twiceWanted)
+            .has_value();
     }
     void keys(const std::string& arguments) { EXPECT_EQ(xdotool(arguments), 0) << arguments; }
 

@@ -169,13 +169,14 @@ pid_t WindowUnderXvfb::startProbe(const std::string& steps, const std::vector<st
     return spawn({program, steps}, all, folder_, folder_ / "probe.out");
 }
 
-std::optional<Screen> WindowUnderXvfb::screenWhen(const std::function<bool(const Screen&)>& wanted) const {
+std::optional<Screen> WindowUnderXvfb::screenWhen(const std::function<bool(const Screen&)>& wanted,
+                                                 Settle settle) const {
     const auto giveUp = std::chrono::steady_clock::now() + kPatience;
     std::optional<Screen> before;
     while (std::chrono::steady_clock::now() < giveUp) {
         std::optional<Screen> screen = readScreen(folder_ / "fb" / "Xvfb_screen0");
         const bool showing = screen && screen->width == kScreenWidth && wanted(*screen);
-        if (showing && before && before->pixels == screen->pixels) return screen;
+        if (showing && before && (settle == Settle::twiceWanted || before->pixels == screen->pixels)) return screen;
         before = showing ? std::move(screen) : std::nullopt;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }

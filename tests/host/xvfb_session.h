@@ -54,8 +54,11 @@ protected:
                      const std::string& program = HOST_PROBE) const;
 
     // Waits until the screen is as wanted and has stopped changing: the server may be halfway
-    // through copying the window's picture when the file is read.
-    std::optional<Screen> screenWhen(const std::function<bool(const Screen&)>& wanted) const;
+    // through copying the window's picture when the file is read. A screen that never stands
+    // still (a game running) need only be as wanted twice in a row.
+    enum class Settle { stillPicture, twiceWanted };
+    std::optional<Screen> screenWhen(const std::function<bool(const Screen&)>& wanted,
+                                     Settle settle = Settle::stillPicture) const;
     // ... until the centre of the screen shows the colour.
     std::optional<Screen> screenShowing(testsupport::Rgb colour) const;
 
