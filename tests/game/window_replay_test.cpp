@@ -153,7 +153,8 @@ TEST_F(GameInTheWindow, ARecordedGameReplaysToTheSameRecordsAndScreenHeadlessAnd
         << "no crash";
 
     // Steering, held and pressed, and the window's own keys, which the recording leaves out.
-    keys("keydown Left sleep 0.4 keyup Left key F9 key F10 key Right sleep 0.3 keydown Right sleep 0.3 keyup Right");
+    // A hold longer than the keyboard's repeat delay of half a second.
+    keys("keydown Left sleep 0.8 keyup Left key F9 key F10 key Right sleep 0.3 keydown Right sleep 0.7 keyup Right");
     keys("key F11 key F11 key Up");
     keys("key p");
     ASSERT_TRUE(showing(dialogShown)) << "no pause";

@@ -303,6 +303,7 @@ TEST(KeyRecording, AReplayOrARecordingThatCannotBeStartedStopsTheProgramFirst) {
         const char* complaint;
     } cases[] = {
         {{{"SKI_RECORD", "no/such/folder/keys.txt"}}, "cannot record the keys in no/such/folder/keys.txt"},
+        {{{"SKI_RECORD", "/dev/full"}}, "cannot record the keys in /dev/full: No space left on device"},
         {{{"SKI_REPLAY", "other.txt"}}, "SKI_REPLAY and SKI_SCRIPT both name a script"},
         {{{"SKI_SCRIPT", ""}, {"SKI_REPLAY", "missing.txt"}}, "cannot read the script missing.txt"},
     };
