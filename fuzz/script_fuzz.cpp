@@ -26,6 +26,8 @@ void script(Input input) {
         require(eventClocks(event) >= lastClocks, "event times never decrease");
         lastLine = event.line;
         lastClocks = eventClocks(event);
+        const host::Script again = host::parseScript(host::scriptTimeForClocks(lastClocks) + " quit\n");
+        require(!again.error && eventClocks(again.events.at(0)) == lastClocks, "a clock's own time text falls on it");
         switch (event.verb) {
             case host::ScriptVerb::key: require(event.keys.size() == 1, "key presses one key"); break;
             case host::ScriptVerb::type: require(!event.keys.empty(), "type presses a key a character"); break;

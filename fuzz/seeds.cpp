@@ -177,5 +177,8 @@ int main(int argc, char** argv) {
     writeSeed(scripts, "every-key", textBytes("1 key Enter\r\n2 key Esc\n3 key Backspace\n4 key Tab\n5 key Space\n6 key Up\n"
                                               "7 key PgDn\n8 key F12\n9 key Del\n10 key p\n  11\ttype  a b \n"));
     writeSeed(scripts, "malformed", textBytes("10 key Left\n5 key Right\n"));
+    writeSeed(scripts, "recording", textBytes("# Frostvelline 3.3.0 recording, 20 ticks a second\n12268.931 key A\n"
+                                              "12396.912 key Enter\n24717.3678 key Left\n28215.000001 key y\n"
+                                              "31000.5 quit\n"));
     return 0;
 }
