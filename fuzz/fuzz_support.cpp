@@ -3,13 +3,10 @@
 
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
-#include "machine/keyboard.h"
-#include "machine/timer.h"
 
 namespace fuzz {
 
@@ -44,24 +41,6 @@ void enterScratchFolder() {
         std::error_code ignored;
         std::filesystem::remove_all(scratchFolder(), ignored);
     });
-}
-
-void VirtualClock::letTimePass(machine::MachineState& pc, std::uint64_t deadlineClocks, machine::WakeOn wake) {
-    for (;;) {
-        const std::uint64_t keyAt = nextKey < keys.size() ? std::max(keys[nextKey].atClocks, pc.session.nowClocks)
-                                                          : machine::kForever;
-        const std::uint64_t until = std::min(deadlineClocks, keyAt);
-        if (until == machine::kForever) {
-            pc.session.ended = true;  // nothing is left that could end the wait
-            return;
-        }
-        machine::passMachineTime(pc, until);
-        if (keyAt <= deadlineClocks) {
-            machine::pushKey(pc.keyboard, keys[nextKey++].key);
-            if (wake != machine::WakeOn::deadline) return;
-        }
-        if (pc.session.nowClocks >= deadlineClocks) return;
-    }
 }
 
 }  // namespace fuzz

@@ -4,11 +4,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 
 #include "console/console.h"
 #include "console/image_file.h"
 #include "fuzz/fuzz_bodies.h"
 #include "fuzz/fuzz_support.h"
+#include "host/in_process_session.h"
 #include "tests/support/run_time_errors.h"
 
 namespace fuzz {
@@ -48,8 +50,8 @@ void imageFile(Input input) {
     const std::span<const std::uint8_t> file = in.rest();
     writeFile("IMAGE.001", file);
 
-    VirtualPc pc;
-    console::Console con(pc.machine);
+    host::HeadlessSession pc;
+    console::Console con(pc.machine());
     con.setDisplayMode(9);
     console::BlockStorage storage(1, elements);
     const bool elementInside = element >= 1 && element <= elements;
@@ -76,7 +78,7 @@ void imageFile(Input input) {
     auto before = std::make_unique<machine::MachineState>();
     for (std::size_t i = 0; i < std::size(kPlaces); ++i) {
         const Place place = kPlaces[i];
-        std::memcpy(before->vga.planes, pc.state->vga.planes, sizeof before->vga.planes);
+        std::memcpy(before->vga.planes, pc.pc().vga.planes, sizeof before->vga.planes);
         const int action = static_cast<int>(i % 5);
         const int drawError =
             testsupport::errorNumberOf([&] { con.drawBlock(place.x, place.y, storage, element, action); });
@@ -84,7 +86,7 @@ void imageFile(Input input) {
             require(drawError == 0, "a block that fits is drawn");
         } else {
             require(drawError == 5, "a block that does not fit is error 5");
-            require(std::memcmp(before->vga.planes, pc.state->vga.planes, sizeof before->vga.planes) == 0,
+            require(std::memcmp(before->vga.planes, pc.pc().vga.planes, sizeof before->vga.planes) == 0,
                     "a refused block leaves the screen as it was");
         }
     }

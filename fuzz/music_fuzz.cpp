@@ -7,14 +7,15 @@
 #include "console/run_time_error.h"
 #include "fuzz/fuzz_bodies.h"
 #include "fuzz/fuzz_support.h"
+#include "host/in_process_session.h"
 #include "machine/music_engine.h"
 
 namespace fuzz {
 
 void music(Input input) {
     const std::string_view text(reinterpret_cast<const char*>(input.data()), input.size());
-    VirtualPc pc;
-    console::MusicPlayer player(pc.machine);
+    host::HeadlessSession pc;
+    console::MusicPlayer player(pc.machine());
     std::size_t from = 0;
     while (from <= text.size()) {
         const std::size_t end = std::min(text.find('\n', from), text.size());
@@ -27,11 +28,11 @@ void music(Input input) {
         require(settings.tempo >= 32 && settings.tempo <= 255, "the tempo stays in 32 to 255");
         require(settings.defaultLength >= 1 && settings.defaultLength <= 64, "the length stays in 1 to 64");
         require(settings.octave >= 0 && settings.octave <= 6, "the octave stays in 0 to 6");
-        require(pc.state->music.bytesHeld <= 192, "the queue holds at most its 192 bytes");
+        require(pc.pc().music.bytesHeld <= 192, "the queue holds at most its 192 bytes");
         from = end + 1;
     }
     player.stop();
-    require(!machine::musicEngineRunning(pc.state->music), "stopping silences the engine");
+    require(!machine::musicEngineRunning(pc.pc().music), "stopping silences the engine");
 }
 
 }  // namespace fuzz

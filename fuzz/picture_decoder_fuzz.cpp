@@ -7,6 +7,7 @@
 #include "console/run_time_error.h"
 #include "fuzz/fuzz_bodies.h"
 #include "fuzz/fuzz_support.h"
+#include "host/in_process_session.h"
 #include "machine/bios.h"
 #include "viewer/picture_decoder.h"
 #include "viewer/video_writer.h"
@@ -76,10 +77,10 @@ void pictureDecoder(Input input) {
     const std::span<const std::uint8_t> file = in.rest();
     writeFile("PICTURE.GIF", file);
 
-    VirtualPc pc;
-    viewer::VideoWriter writer(pc.machine);
+    host::HeadlessSession pc;
+    viewer::VideoWriter writer(pc.machine());
     const int layout = layoutChoice < 5 ? layoutChoice : 0;
-    machine::biosSetMode(*pc.state, kLayouts[layout].biosMode);
+    machine::biosSetMode(pc.pc(), kLayouts[layout].biosMode);
     if (layoutChoice == 1) writer.set360x480Mode();
     console::FileTable files;
     std::string name = nameWithoutDot ? "PICTURE" : "PICTURE.GIF";
@@ -98,7 +99,7 @@ void pictureDecoder(Input input) {
     require(files.freeFileNumber() == 1, "the picture file is closed on every path");
     const int entries = colourTableEntries(file, layoutChoice);
     if (entries > 0 && (holdPalette > 1 || (holdPalette == 1 && result != 0)))
-        require(paletteIsBlack(*pc.state, layoutChoice, entries), "a held palette stays black");
+        require(paletteIsBlack(pc.pc(), layoutChoice, entries), "a held palette stays black");
 }
 
 }  // namespace fuzz

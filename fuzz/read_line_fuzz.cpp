@@ -5,6 +5,7 @@
 #include "console/console.h"
 #include "fuzz/fuzz_bodies.h"
 #include "fuzz/fuzz_support.h"
+#include "host/in_process_session.h"
 
 namespace fuzz {
 
@@ -21,14 +22,14 @@ void readLine(Input input) {
     const int column = in.take() % 80 + 1;
     const std::string prompt(in.take() % 90, '?');
 
-    VirtualPc pc;
+    host::HeadlessSession pc;
     std::uint64_t at = 0;
     while (!in.empty()) {
         const std::uint8_t character = in.take();
         const std::uint8_t scanCode = in.take();
-        pc.clock.keys.push_back({at += kKeyGapClocks, {character, scanCode}});
+        pc.frontEnd().keys.push_back({at += kKeyGapClocks, {character, scanCode}});
     }
-    console::Console con(pc.machine);
+    console::Console con(pc.machine());
     con.setDisplayMode(mode & 1 ? 9 : 0);
     con.setCursor(row, column);
     try {

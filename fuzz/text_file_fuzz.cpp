@@ -2,6 +2,7 @@
 // value and moves on, or ends with error 62 at the end of the file (6 for a number beyond a
 // single), so a file of n bytes is read through in at most n + 1 reads.
 #include <cmath>
+#include <vector>
 
 #include "console/files.h"
 #include "console/run_time_error.h"

@@ -5,29 +5,14 @@
 
 namespace host {
 
-namespace {
-
-// A dialog that polls and draws nothing for two seconds of machine time waits for a key.
-constexpr std::uint64_t kIdlePollClocks = 2 * machine::kTimerClocksPerSecond;
-constexpr int kHungExitStatus = 2;
-
-}  // namespace
-
 void HeadlessFrontEnd::letTimePass(machine::MachineState& pc, std::uint64_t deadlineClocks, machine::WakeOn wake) {
     const std::uint64_t keysBefore = pc.keyboard.keysTyped;
-    if (wake == machine::WakeOn::emptyPoll &&
-        (!pollSeen_ || pc.session.displayWrites != pollWritesSeen_ || keysBefore != pollKeysSeen_)) {
-        pollSeen_ = true;
-        pollWritesSeen_ = pc.session.displayWrites;
-        pollKeysSeen_ = keysBefore;
-        pollBusyAtClocks_ = pc.session.nowClocks;
-    }
+    if (wake == machine::WakeOn::emptyPoll) polls_.notePoll(pc);
     while (!sessionOver(pc)) {
         if (wake != machine::WakeOn::deadline && pc.keyboard.keysTyped != keysBefore) return;
         if (pc.session.nowClocks >= deadlineClocks) return;
         if (nextEventClocks(pc) == machine::kForever &&
-            (deadlineClocks == machine::kForever ||
-             (wake == machine::WakeOn::emptyPoll && pc.session.nowClocks - pollBusyAtClocks_ >= kIdlePollClocks))) {
+            (deadlineClocks == machine::kForever || (wake == machine::WakeOn::emptyPoll && polls_.idle(pc)))) {
             endHung(pc);
             return;
         }

@@ -2,6 +2,7 @@
 // stands still while a program computes and jumps ahead when it waits.
 #pragma once
 
+#include "host/poll_watch.h"
 #include "host/session_front_end.h"
 
 namespace host {
@@ -18,11 +19,7 @@ public:
 private:
     void endHung(machine::MachineState& pc);
 
-    // The poll loop last seen drawing or receiving keys: where and when.
-    bool pollSeen_ = false;
-    std::uint64_t pollWritesSeen_ = 0;
-    std::uint64_t pollKeysSeen_ = 0;
-    std::uint64_t pollBusyAtClocks_ = 0;
+    PollWatch polls_;
 };
 
 }  // namespace host

@@ -2,10 +2,7 @@
 // to the window's sound device.
 #include "host/session_front_end.h"
 
-#include <sys/wait.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <csignal>
 #include <cstdio>
 
@@ -50,16 +47,7 @@ SessionFrontEnd::SessionFrontEnd(SharedSession session, std::vector<ScriptEvent>
       startFolder_(session.pc->session.startFolder) {}
 
 int SessionFrontEnd::waitForChild(machine::MachineState& pc, int processId) {
-    unlockMachine(pc);
-    int status = 0;
-    while (waitpid(processId, &status, 0) < 0) {
-        if (errno != EINTR) {
-            status = -1;
-            break;
-        }
-    }
-    lockMachine(pc);
-    return status;
+    return waitForChildProcess(pc, processId);
 }
 
 std::uint64_t SessionFrontEnd::nextEventClocks(const machine::MachineState& pc) const {

@@ -22,9 +22,6 @@ class SessionFrontEnd : public machine::FrontEnd {
 public:
     SessionFrontEnd(SharedSession session, std::vector<ScriptEvent> events, std::string programName);
 
-    // The speaker is read when time passes, and time stands still between waits, so a change
-    // needs no record of its own.
-    void speakerChanged(machine::MachineState&) override {}
     int waitForChild(machine::MachineState& pc, int processId) override;
 
 protected:

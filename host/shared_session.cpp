@@ -4,6 +4,7 @@
 
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <time.h>
@@ -96,6 +97,25 @@ std::optional<SharedSession> joinSharedSession(int descriptor, std::string& erro
         return std::nullopt;
     }
     return session;
+}
+
+void releaseSharedSession(SharedSession& session) {
+    munmap(session.pc, kSessionBytes);
+    close(session.descriptor);
+    session = {};
+}
+
+int waitForChildProcess(machine::MachineState& pc, int processId) {
+    unlockMachine(pc);
+    int status = 0;
+    while (waitpid(processId, &status, 0) < 0) {
+        if (errno != EINTR) {
+            status = -1;
+            break;
+        }
+    }
+    lockMachine(pc);
+    return status;
 }
 
 void lockMachine(machine::MachineState& pc) { taken(pc, pthread_mutex_lock(&pc.lock)); }

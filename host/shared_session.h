@@ -61,6 +61,12 @@ std::optional<SharedSession> createSharedSession(std::string& error);
 // A child's hold on its parent's session; refuses a machine of another layout.
 std::optional<SharedSession> joinSharedSession(int descriptor, std::string& error);
 
+// Unmaps the session and closes its descriptor; a child that joined keeps its own mapping.
+void releaseSharedSession(SharedSession& session);
+
+// Lets the child program run on the machine until it ends, and returns its wait status.
+int waitForChildProcess(machine::MachineState& pc, int processId);
+
 // The machine lock. A program that died holding it leaves the machine as it was; it is taken
 // over as it stands.
 void lockMachine(machine::MachineState& pc);

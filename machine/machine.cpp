@@ -51,7 +51,6 @@ void Machine::idleAfterEmptyPoll() {
 
 void Machine::ringBell() {
     machine::ringBell(pc_.timer, pc_.session.nowClocks);
-    frontEnd_.speakerChanged(pc_);
 }
 
 int Machine::waitForChild(int processId) {

@@ -27,8 +27,6 @@ public:
     // Machine time runs until the deadline or, with deadlineOrKey, until a key is typed.
     // emptyPoll: a program found the keyboard empty; about a millisecond passes.
     virtual void letTimePass(MachineState& pc, std::uint64_t deadlineClocks, WakeOn wake) = 0;
-    // The bell was rung at the current machine time.
-    virtual void speakerChanged(MachineState& pc) = 0;
     // A child program joined this machine; the caller waits here until it has ended (the child
     // runs the machine meanwhile). Returns the child's wait status.
     virtual int waitForChild(MachineState& pc, int processId) = 0;

@@ -1,18 +1,14 @@
 // What the game does every tick: drawing a skier-sized block and printing a status number.
 #include <benchmark/benchmark.h>
 
-#include <memory>
-
-#include "bench/support/instant_front_end.h"
 #include "console/console.h"
+#include "host/in_process_session.h"
 
 namespace {
 
 struct Bench {
-    std::unique_ptr<machine::MachineState> pc = std::make_unique<machine::MachineState>();
-    benchsupport::InstantFrontEnd frontEnd;
-    machine::Machine machine{*pc, frontEnd};
-    console::Console con{machine};
+    host::HeadlessSession session;
+    console::Console con{session.machine()};
 
     Bench() { con.setDisplayMode(9); }
 };

@@ -6,13 +6,11 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <string>
 
-#include "bench/support/instant_front_end.h"
 #include "console/runtime.h"
 #include "game/game.h"
-#include "machine/bios.h"
+#include "host/in_process_session.h"
 #include "tests/game/autopilot.h"
 #include "tests/game/in_process_game.h"
 #include "tests/support/run_program.h"
@@ -47,11 +45,8 @@ void BM_Tick(benchmark::State& state) {
     const fs::path folder = playFolder("bench_tick");
     const fs::path before = fs::current_path();
     fs::current_path(folder);
-    auto pc = std::make_unique<machine::MachineState>();
-    machine::biosSetMode(*pc, 0x03);
-    benchsupport::InstantFrontEnd frontEnd;
-    machine::Machine machine(*pc, frontEnd);
-    console::Runtime runtime(machine, "SKI");
+    host::HeadlessSession session;
+    console::Runtime runtime(session.machine(), "SKI");
     game::Game g{runtime.console, runtime.files, runtime.program, {}, {}, {}};
     game::configurePace(g.pace);
     g.s.level = 1;

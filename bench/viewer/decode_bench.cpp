@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "bench/support/instant_front_end.h"
 #include "console/files.h"
+#include "host/in_process_session.h"
 #include "machine/bios.h"
 #include "machine/machine.h"
 #include "viewer/picture_decoder.h"
@@ -45,10 +45,9 @@ const std::vector<Group> kGroups = {
 std::string pathOf(const char* file) { return std::string(file) + ".gif"; }
 
 void decodeOurs(benchmark::State& state, const Group& group) {
-    auto pc = std::make_unique<machine::MachineState>();
-    benchsupport::InstantFrontEnd frontEnd;
-    machine::Machine machine(*pc, frontEnd);
-    viewer::VideoWriter writer(machine);
+    host::HeadlessSession session;
+    machine::MachineState* pc = &session.pc();
+    viewer::VideoWriter writer(session.machine());
     console::FileTable files;
     machine::biosSetMode(*pc, 0x13);
     if (group.layout == 1) writer.set360x480Mode();

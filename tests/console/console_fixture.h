@@ -1,5 +1,5 @@
-// A console on a machine of its own: a front end whose time passes at once and that types the
-// keys a test schedules, and helpers that read the screen back.
+// A console on a headless session of its own, whose front end types the keys a test schedules
+// and notes the empty polls and bells it sees, and helpers that read the screen back.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "host/in_process_session.h"
 #include "machine/keyboard.h"
 #include "machine/machine.h"
 
@@ -19,42 +20,24 @@ namespace consoletest {
 
 inline constexpr std::uint64_t kSecondClocks = machine::kTimerClocksPerSecond;
 
-struct TypedKey {
-    std::uint64_t atClocks = 0;
-    machine::Key key;
-};
-
-class ScriptedFrontEnd : public machine::FrontEnd {
-public:
-    std::vector<TypedKey> keys;  // in time order
-    std::size_t nextKey = 0;
-    int emptyPolls = 0;
-    int speakerChanges = 0;  // the bell rings through here
-
-    void letTimePass(machine::MachineState& pc, std::uint64_t deadlineClocks, machine::WakeOn wake) override {
-        if (wake == machine::WakeOn::emptyPoll) ++emptyPolls;
-        while (nextKey < keys.size() && keys[nextKey].atClocks <= deadlineClocks) {
-            pc.session.nowClocks = std::max(pc.session.nowClocks, keys[nextKey].atClocks);
-            machine::pushKey(pc.keyboard, keys[nextKey++].key);
-            if (wake == machine::WakeOn::deadlineOrKey) return;
-        }
-        if (deadlineClocks == machine::kForever) {
-            pc.session.ended = true;  // nothing is left that could ever end the wait
-            return;
-        }
-        pc.session.nowClocks = deadlineClocks;
-    }
-    void speakerChanged(machine::MachineState&) override { ++speakerChanges; }
-    int waitForChild(machine::MachineState&, int) override { return 0; }
-};
-
 class ConsoleTest : public testing::Test {
 protected:
-    std::unique_ptr<machine::MachineState> state = std::make_unique<machine::MachineState>();
-    machine::MachineState& pc = *state;
-    ScriptedFrontEnd frontEnd;
-    machine::Machine machine{pc, frontEnd};
+    ConsoleTest() {
+        frontEnd.onWait = [this](const host::Wait& wait) {
+            if (wait.wake == machine::WakeOn::emptyPoll) ++emptyPolls;
+            if (wait.pc.timer.bellEndsAtClocks != bellSeenAtClocks) ++bellsRung;
+            bellSeenAtClocks = wait.pc.timer.bellEndsAtClocks;
+        };
+    }
+
+    host::HeadlessSession session;
+    machine::MachineState& pc = session.pc();
+    host::InProcessFrontEnd& frontEnd = session.frontEnd();
+    machine::Machine& machine = session.machine();
     console::Console con{machine};
+    int emptyPolls = 0;
+    int bellsRung = 0;  // seen at the waits that follow them
+    std::uint64_t bellSeenAtClocks = 0;
 
     // Keys typed one after another, a tenth of a second apart, from the given time on.
     void typeLater(std::string_view text, std::uint64_t fromClocks = kSecondClocks / 10) {

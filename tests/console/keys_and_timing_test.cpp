@@ -32,12 +32,12 @@ TEST_F(KeysAndTimingTest, KeyTextOfEachKindOfKey) {
     };
     for (const auto& c : cases) push(c.key);
     for (const auto& c : cases) EXPECT_EQ(con.readKey(), c.text);
-    EXPECT_EQ(frontEnd.emptyPolls, 0);
+    EXPECT_EQ(emptyPolls, 0);
 }
 
 TEST_F(KeysAndTimingTest, AnEmptyQueueGivesNothingAndLetsTheMachineIdle) {
     EXPECT_EQ(con.readKey(), "");
-    EXPECT_EQ(frontEnd.emptyPolls, 1);
+    EXPECT_EQ(emptyPolls, 1);
     EXPECT_GT(pc.session.nowClocks, 0u);
 }
 

@@ -93,7 +93,7 @@ TEST_F(LineInputTest, BackspaceFindsTheCharacterBeforeTheCursorWhereverTheLineWr
 TEST_F(LineInputTest, AtMost255CharactersAreTakenAndEveryOneMoreBeeps) {
     typeLater(std::string(255, 'a') + "bcd\b\be\r");
     EXPECT_EQ(con.readLine(""), std::string(253, 'a') + "e");
-    EXPECT_EQ(frontEnd.speakerChanges, 3);
+    EXPECT_EQ(bellsRung, 3);
     EXPECT_EQ(textRow(1), std::string(80, 'a'));
     EXPECT_EQ(textRow(4), std::string(13, 'a') + "e");
 }

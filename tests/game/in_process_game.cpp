@@ -11,9 +11,8 @@
 
 #include "console/runtime.h"
 #include "game/game.h"
-#include "host/headless_front_end.h"
+#include "host/in_process_session.h"
 #include "host/key_table.h"
-#include "host/shared_session.h"
 #include "machine/keyboard.h"
 #include "tests/support/run_program.h"
 #include "tests/support/scoped_environment.h"
@@ -23,29 +22,6 @@ namespace gametest {
 namespace {
 
 namespace fs = std::filesystem;
-
-class DrivenFrontEnd : public host::HeadlessFrontEnd {
-public:
-    DrivenFrontEnd(host::SharedSession session, const Driver& driver)
-        : HeadlessFrontEnd(session, {}, "ski"), driver_(driver) {}
-
-    const game::GameState* state = nullptr;
-
-    void letTimePass(machine::MachineState& pc, std::uint64_t deadlineClocks, machine::WakeOn wake) override {
-        const std::uint64_t keysBefore = pc.keyboard.keysTyped;
-        if (state != nullptr) {
-            Moment moment{pc, *state, wake, deadlineClocks};
-            driver_(moment);
-        }
-        if (pc.session.ended) return;
-        // A key typed now ends a wait for a key, as one typed during it would.
-        if (wake == machine::WakeOn::deadlineOrKey && pc.keyboard.keysTyped != keysBefore) return;
-        HeadlessFrontEnd::letTimePass(pc, deadlineClocks, wake);
-    }
-
-private:
-    const Driver& driver_;
-};
 
 // Standard error goes to a file for the run.
 class CapturedStandardError {
@@ -131,37 +107,31 @@ RunResult runGameInProcess(const fs::path& folder, const Driver& driver,
     const fs::path absoluteFolder = fs::absolute(folder);
     WorkingFolder working(absoluteFolder);
 
-    std::string error;
-    const std::optional<host::SharedSession> session = host::createSharedSession(error);
-    if (!session) throw std::runtime_error("cannot make the machine: " + error);
-    machine::MachineState& pc = *session->pc;
-    pc.session.headless = true;
-    std::strncpy(pc.session.startFolder, absoluteFolder.c_str(), machine::kPathBytes - 1);
-    scoped.set("SKI_MACHINE_FD", std::to_string(session->descriptor));
-
-    if (onStart) onStart(pc);
     RunResult result;
     CapturedStandardError standardError(absoluteFolder / ".stderr");
     {
-        DrivenFrontEnd frontEnd(*session, driver);
-        machine::Machine machine(pc, frontEnd);
-        host::lockMachine(pc);
-        try {
+        host::HeadlessSession session;
+        scoped.set("SKI_MACHINE_FD", std::to_string(session.descriptor()));
+        machine::MachineState& pc = session.pc();
+        if (onStart) onStart(pc);
+        const game::GameState* state = nullptr;
+        session.frontEnd().onWait = [&](const host::Wait& wait) {
+            if (state == nullptr) return;
+            Moment moment{wait.pc, *state, wait.wake, wait.deadlineClocks};
+            driver(moment);
+        };
+        result.exitStatus = session.run([&](machine::Machine& machine, const std::string&) {
             console::Runtime runtime(machine, "SKI");
             game::Pace pace;
             if (const std::string problem = game::configurePace(pace); !problem.empty())
                 throw std::runtime_error(problem);
             game::Game g{runtime.console, runtime.files, runtime.program, pace, {}, {}};
-            frontEnd.state = &g.s;
-            result.exitStatus = game::runGame(g);
-        } catch (const machine::SessionEnded& ended) {
-            result.exitStatus = ended.exitStatus;
-        }
+            state = &g.s;
+            return game::runGame(g);
+        });
         result.finalBios = pc.bios;
-        host::unlockMachine(pc);
     }
     result.standardError = standardError.finish();
-    close(session->descriptor);
     return result;
 }
 

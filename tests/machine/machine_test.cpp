@@ -1,10 +1,12 @@
-// Machine time and waits against a scripted front end; the bell.
+// Machine time and waits as the front end sees them; the bell.
 #include <gtest/gtest.h>
 
-#include <memory>
-#include <optional>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <vector>
 
+#include "host/in_process_session.h"
 #include "machine/keyboard.h"
 #include "machine/machine.h"
 #include "machine/timer.h"
@@ -12,56 +14,22 @@
 namespace machine {
 namespace {
 
-// Types keys at given machine times and ends the session when told; time jumps straight to
-// whatever comes first.
-class ScriptedFrontEnd : public FrontEnd {
-public:
-    struct TypedKey {
-        std::uint64_t atClocks = 0;
-        Key key;
-    };
-    std::vector<TypedKey> keys;
-    std::optional<std::uint64_t> endAtClocks;
-    int endStatus = 0;
-    int childStatus = 0;
-    bool childEndsSession = false;
-
-    std::vector<WakeOn> wakes;
-    std::vector<std::uint64_t> deadlines;
-    std::vector<TimerState> speakerStates;
-
-    void letTimePass(MachineState& pc, std::uint64_t deadlineClocks, WakeOn wake) override {
-        wakes.push_back(wake);
-        deadlines.push_back(deadlineClocks);
-        while (next < keys.size() && keys[next].atClocks <= deadlineClocks && !endsBefore(keys[next].atClocks)) {
-            pc.session.nowClocks = keys[next].atClocks;
-            pushKey(pc.keyboard, keys[next++].key);
-            if (wake == WakeOn::deadlineOrKey) return;
-        }
-        if (endAtClocks && *endAtClocks <= deadlineClocks) {
-            pc.session.nowClocks = *endAtClocks;
-            pc.session.ended = true;
-            pc.session.exitStatus = endStatus;
-            return;
-        }
-        pc.session.nowClocks = deadlineClocks;
-    }
-    void speakerChanged(MachineState& pc) override { speakerStates.push_back(pc.timer); }
-    int waitForChild(MachineState& pc, int) override {
-        if (childEndsSession) pc.session.ended = true;
-        return childStatus;
-    }
-
-private:
-    bool endsBefore(std::uint64_t clocks) const { return endAtClocks && *endAtClocks < clocks; }
-    std::size_t next = 0;
-};
-
+// On a headless session of its own, noting every wait the machine hands to the front end.
 class MachineTest : public ::testing::Test {
 protected:
-    std::unique_ptr<MachineState> pc = std::make_unique<MachineState>();
-    ScriptedFrontEnd frontEnd;
-    Machine machine{*pc, frontEnd};
+    MachineTest() {
+        session.frontEnd().onWait = [this](const host::Wait& wait) {
+            wakes.push_back(wait.wake);
+            deadlines.push_back(wait.deadlineClocks);
+        };
+    }
+
+    host::HeadlessSession session;
+    MachineState* pc = &session.pc();
+    host::InProcessFrontEnd& frontEnd = session.frontEnd();
+    Machine& machine = session.machine();
+    std::vector<WakeOn> wakes;
+    std::vector<std::uint64_t> deadlines;
 };
 
 TEST_F(MachineTest, BiosTickKFallsAtKOver18Point2Seconds) {
@@ -88,9 +56,9 @@ TEST_F(MachineTest, WaitUntilRunsToTheDeadlineAndQueuesKeysTypedMeanwhile) {
     EXPECT_EQ(pc->keyboard.keysTyped, 2u);
     EXPECT_EQ(popKey(pc->keyboard)->character, 'a');
 
-    frontEnd.wakes.clear();
+    wakes.clear();
     machine.waitUntil(500);  // already past
-    EXPECT_TRUE(frontEnd.wakes.empty());
+    EXPECT_TRUE(wakes.empty());
     EXPECT_EQ(machine.nowClocks(), 1000u);
 }
 
@@ -101,43 +69,55 @@ TEST_F(MachineTest, WaitForKeyEndsOnlyOnAKeyTypedDuringTheWaitAndLeavesItQueued)
     EXPECT_EQ(machine.nowClocks(), 3000u);
     EXPECT_EQ(popKey(pc->keyboard)->character, 'q');
     EXPECT_EQ(popKey(pc->keyboard)->character, 13);
-    EXPECT_EQ(frontEnd.wakes.back(), WakeOn::deadlineOrKey);
+    EXPECT_EQ(wakes.back(), WakeOn::deadlineOrKey);
 
     EXPECT_FALSE(machine.waitForKeyUntil(20000));
     EXPECT_EQ(machine.nowClocks(), 20000u);
 }
 
-TEST_F(MachineTest, EndedSessionThrowsOutOfEveryWait) {
-    frontEnd.endAtClocks = 700;
-    frontEnd.endStatus = 3;
+TEST_F(MachineTest, AWaitNothingCanEndEndsTheSessionAndEveryWaitAfterThrows) {
+    frontEnd.keys = {{700, {'a', 0x1E}}};
     try {
         machine.waitUntil(kForever);
         FAIL() << "the wait returned";
     } catch (const SessionEnded& ended) {
-        EXPECT_EQ(ended.exitStatus, 3);
+        EXPECT_EQ(ended.exitStatus, host::kHungExitStatus);
     }
     EXPECT_EQ(machine.nowClocks(), 700u);
 
-    const std::size_t calls = frontEnd.wakes.size();
+    const std::size_t calls = wakes.size();
     EXPECT_THROW(machine.waitForKeyUntil(kForever), SessionEnded);
     EXPECT_THROW(machine.idleAfterEmptyPoll(), SessionEnded);
     EXPECT_THROW(machine.waitForChild(42), SessionEnded);
-    EXPECT_EQ(frontEnd.wakes.size(), calls) << "nothing waits once the session is over";
+    EXPECT_EQ(wakes.size(), calls) << "nothing waits once the session is over";
 }
 
 TEST_F(MachineTest, EmptyPollLetsAboutAMillisecondPass) {
     pc->session.nowClocks = 5000;
     machine.idleAfterEmptyPoll();
-    ASSERT_EQ(frontEnd.wakes.size(), 1u);
-    EXPECT_EQ(frontEnd.wakes[0], WakeOn::emptyPoll);
-    EXPECT_NEAR(static_cast<double>(frontEnd.deadlines[0] - 5000), 1193.0, 2.0);
+    ASSERT_EQ(wakes.size(), 1u);
+    EXPECT_EQ(wakes[0], WakeOn::emptyPoll);
+    EXPECT_NEAR(static_cast<double>(deadlines[0] - 5000), 1193.0, 2.0);
 }
 
 TEST_F(MachineTest, ChildWaitReturnsItsStatusUnlessTheChildEndedTheSession) {
-    frontEnd.childStatus = 7;
-    EXPECT_EQ(machine.waitForChild(42), 7);
-    frontEnd.childEndsSession = true;
-    EXPECT_THROW(machine.waitForChild(43), SessionEnded);
+    // The child shares the machine's memory, as a program started on it does.
+    const auto child = [&](bool endsSession) {
+        const pid_t pid = fork();
+        if (pid == 0) {
+            if (endsSession) host::endSession(*pc, 3);
+            _exit(7);
+        }
+        return static_cast<int>(pid);
+    };
+    const int status = machine.waitForChild(child(false));
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 7) << status;
+    try {
+        machine.waitForChild(child(true));
+        FAIL() << "the wait returned";
+    } catch (const SessionEnded& ended) {
+        EXPECT_EQ(ended.exitStatus, 3);
+    }
 }
 
 TEST_F(MachineTest, BellSoundsForAboutASixthOfASecondWithoutWaiting) {
@@ -146,8 +126,7 @@ TEST_F(MachineTest, BellSoundsForAboutASixthOfASecondWithoutWaiting) {
     EXPECT_NEAR(static_cast<double>(pc->timer.bellEndsAtClocks - 1000000) / kTimerClocksPerSecond, 0.15, 0.01);
     EXPECT_EQ(speakerDivisorAt(pc->timer, 1000000), kBellDivisor);
     EXPECT_EQ(machine.nowClocks(), 1000000u);
-    EXPECT_EQ(frontEnd.speakerStates.size(), 1u);
-    EXPECT_TRUE(frontEnd.wakes.empty());
+    EXPECT_TRUE(wakes.empty());
 }
 
 }  // namespace

@@ -1,15 +1,15 @@
-// A music player on a machine of its own whose time passes at once and runs the music engine
-// at each of its ticks, as the sound output does, noting every entry the engine takes.
+// A music player on a headless session of its own, noting every entry the engine takes as
+// machine time passes.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <memory>
 #include <ostream>
 #include <vector>
 
 #include "console/music.h"
+#include "host/in_process_session.h"
 #include "machine/machine.h"
 #include "machine/music_engine.h"
 
@@ -45,47 +45,41 @@ inline std::ostream& operator<<(std::ostream& out, const Taken& t) {
     return out << "{tick " << t.tick << ", divisor " << t.divisor << ", " << t.ticks << " ticks}";
 }
 
-class EngineClock : public machine::FrontEnd {
+// Notes the entries the engine takes as machine time passes: a span that begins right after
+// a tick sees what that tick did.
+class EngineWatch {
 public:
     std::vector<Taken> taken;
 
-    void letTimePass(machine::MachineState& pc, std::uint64_t deadlineClocks, machine::WakeOn) override {
-        while (pc.session.nowClocks < deadlineClocks) {
-            if (!machine::musicEngineRunning(pc.music)) {
-                if (deadlineClocks == machine::kForever) {
-                    pc.session.ended = true;  // nothing could ever end the wait
-                    return;
+    void watch(host::InProcessFrontEnd& frontEnd, const machine::MachineState& pc) {
+        frontEnd.eachSpan = [this, &pc](const machine::TimerState&, std::uint64_t) {
+            const std::uint64_t since = pc.session.nowClocks - pc.music.startedAtClocks;
+            if (since > 0 && since % kTickClocks == 0) {
+                if (wasRunning_ && !machine::musicEngineRunning(pc.music)) {
+                    taken.push_back({since / kTickClocks, 0, 0});
+                } else if (machine::musicEngineRunning(pc.music) && pc.music.head != headSeen_) {
+                    taken.push_back({since / kTickClocks, static_cast<int>(pc.timer.channel2Divisor),
+                                     static_cast<int>(pc.music.ticksLeft)});
                 }
-                pc.session.nowClocks = deadlineClocks;
-                return;
             }
-            const std::uint64_t next = machine::nextMusicTickClocks(pc);
-            if (next > deadlineClocks) {
-                pc.session.nowClocks = deadlineClocks;
-                return;
-            }
-            pc.session.nowClocks = next;
-            const std::uint16_t bytesBefore = pc.music.bytesHeld;
-            machine::musicEngineTick(pc);
-            const std::uint64_t tick = (next - pc.music.startedAtClocks) / kTickClocks;
-            if (!machine::musicEngineRunning(pc.music)) {
-                taken.push_back({tick, 0, 0});
-            } else if (pc.music.bytesHeld != bytesBefore) {
-                taken.push_back(
-                    {tick, static_cast<int>(pc.timer.channel2Divisor), static_cast<int>(pc.music.ticksLeft)});
-            }
-        }
+            wasRunning_ = machine::musicEngineRunning(pc.music);
+            headSeen_ = pc.music.head;
+        };
     }
-    void speakerChanged(machine::MachineState&) override {}
-    int waitForChild(machine::MachineState&, int) override { return 0; }
+
+private:
+    bool wasRunning_ = false;
+    std::uint16_t headSeen_ = 0;
 };
 
 class MusicTest : public testing::Test {
 protected:
-    std::unique_ptr<machine::MachineState> state = std::make_unique<machine::MachineState>();
-    machine::MachineState& pc = *state;
-    EngineClock clock;
-    machine::Machine machine{pc, clock};
+    MusicTest() { clock.watch(session.frontEnd(), pc); }
+
+    host::HeadlessSession session;
+    machine::MachineState& pc = session.pc();
+    machine::Machine& machine = session.machine();
+    EngineWatch clock;
     console::MusicPlayer music{machine};
 
     // The entries waiting in the queue, oldest first.

@@ -82,9 +82,9 @@ TEST_F(MusicTimingTest, TheNextStringQueuesBehindTheNoteStillSounding) {
 }
 
 TEST(MusicAndProgramControl, AResetOrTheEndStopsTheMusic) {
-    musictest::EngineClock clock;
-    auto state = std::make_unique<machine::MachineState>();
-    machine::Machine machine{*state, clock};
+    host::HeadlessSession session;
+    machine::Machine& machine = session.machine();
+    machine::MachineState* state = &session.pc();
     struct ProgramVariables {
         int level = 0;
     } variables;

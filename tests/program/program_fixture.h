@@ -4,17 +4,15 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
-#include <memory>
 #include <optional>
 #include <string>
 
 #include "console/runtime.h"
+#include "host/in_process_session.h"
 #include "machine/bios.h"
 #include "machine/machine.h"
 #include "tests/console/console_fixture.h"
@@ -24,25 +22,6 @@
 namespace programtest {
 
 using consoletest::kSecondClocks;
-
-// The console tests' front end, which also really waits for a child, and ends the session when
-// a program polls for a key that nothing will type.
-class ChildWaitingFrontEnd : public consoletest::ScriptedFrontEnd {
-public:
-    void letTimePass(machine::MachineState& pc, std::uint64_t deadlineClocks, machine::WakeOn wake) override {
-        if (wake == machine::WakeOn::emptyPoll && nextKey == keys.size()) {
-            pc.session.ended = true;
-            return;
-        }
-        ScriptedFrontEnd::letTimePass(pc, deadlineClocks, wake);
-    }
-    int waitForChild(machine::MachineState&, int processId) override {
-        int status = 0;
-        while (waitpid(processId, &status, 0) < 0 && errno == EINTR) {
-        }
-        return status;
-    }
-};
 
 // Sets environment variables for one test and puts the old values back after it.
 using testsupport::ScopedEnvironment;
@@ -87,10 +66,10 @@ protected:
     std::filesystem::path folder;
     std::filesystem::path previousFolder;
     ScopedEnvironment environment;
-    std::unique_ptr<machine::MachineState> state = std::make_unique<machine::MachineState>();
-    machine::MachineState& pc = *state;
-    ChildWaitingFrontEnd frontEnd;
-    machine::Machine machine{pc, frontEnd};
+    host::HeadlessSession session;
+    machine::MachineState& pc = session.pc();
+    host::InProcessFrontEnd& frontEnd = session.frontEnd();
+    machine::Machine& machine = session.machine();
     std::optional<console::Runtime> runtime;
 };
 

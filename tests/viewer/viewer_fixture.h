@@ -4,8 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
-
+#include "host/in_process_session.h"
 #include "machine/bios.h"
 #include "machine/machine.h"
 #include "tests/console/console_fixture.h"
@@ -25,10 +24,9 @@ inline constexpr LayoutScreen kLayoutScreens[] = {
 
 class ViewerMachine {
 public:
-    std::unique_ptr<machine::MachineState> state = std::make_unique<machine::MachineState>();
-    machine::MachineState& pc = *state;
-    consoletest::ScriptedFrontEnd frontEnd;
-    machine::Machine machine{pc, frontEnd};
+    host::HeadlessSession session;
+    machine::MachineState& pc = session.pc();
+    machine::Machine& machine = session.machine();
     viewer::VideoWriter writer{machine};
 
     // The display mode a viewer sets before it decodes in the layout.

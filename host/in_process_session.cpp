@@ -1,0 +1,88 @@
+// The in-process front end keeps no clock of its own: machine time passes in the machine, and
+// the front end only picks how far.
+#include "host/in_process_session.h"
+
+#include <algorithm>
+#include <cstring>
+#include <exception>
+#include <filesystem>
+#include <stdexcept>
+
+#include "machine/keyboard.h"
+
+namespace host {
+
+namespace {
+
+SharedSession freshSession() {
+    std::string error;
+    std::optional<SharedSession> session = createSharedSession(error);
+    if (!session) throw std::runtime_error("cannot make the machine: " + error);
+    std::error_code noFolder;
+    const std::string folder = std::filesystem::current_path(noFolder).string();
+    session->pc->session.headless = true;
+    std::strncpy(session->pc->session.startFolder, folder.c_str(), machine::kPathBytes - 1);
+    return *session;
+}
+
+}  // namespace
+
+void endSession(machine::MachineState& pc, int exitStatus) {
+    pc.session.ended = true;
+    pc.session.exitStatus = exitStatus;
+}
+
+void InProcessFrontEnd::letTimePass(machine::MachineState& pc, std::uint64_t deadlineClocks, machine::WakeOn wake) {
+    if (onWait) {
+        const std::uint64_t keysBefore = pc.keyboard.keysTyped;
+        onWait(Wait{pc, deadlineClocks, wake});
+        if (pc.session.ended) return;
+        if (wake == machine::WakeOn::deadlineOrKey && pc.keyboard.keysTyped != keysBefore) return;
+    }
+    if (wake == machine::WakeOn::emptyPoll) polls_.notePoll(pc);
+    for (;;) {
+        const std::uint64_t keyAt = nextKey < keys.size() ? std::max(keys[nextKey].atClocks, pc.session.nowClocks)
+                                                          : machine::kForever;
+        if (keyAt == machine::kForever &&
+            (deadlineClocks == machine::kForever || (wake == machine::WakeOn::emptyPoll && polls_.idle(pc)))) {
+            endSession(pc, kHungExitStatus);
+            return;
+        }
+        const std::uint64_t until = std::min(deadlineClocks, keyAt);
+        machine::passMachineTime(pc, until, eachSpan);
+        if (keyAt <= deadlineClocks) {
+            machine::pushKey(pc.keyboard, keys[nextKey++].key);
+            if (wake != machine::WakeOn::deadline) return;
+        }
+        if (pc.session.nowClocks >= deadlineClocks) return;
+    }
+}
+
+int InProcessFrontEnd::waitForChild(machine::MachineState& pc, int processId) {
+    return waitForChildProcess(pc, processId);
+}
+
+HeadlessSession::HeadlessSession() : session_(freshSession()), machine_(*session_.pc, frontEnd_) {
+    lockMachine(*session_.pc);
+}
+
+HeadlessSession::~HeadlessSession() {
+    unlockMachine(*session_.pc);
+    releaseSharedSession(session_);
+}
+
+int HeadlessSession::run(const ProgramBody& body, const std::string& commandTail) {
+    try {
+        return body(machine_, commandTail);
+    } catch (const machine::SessionEnded& ended) {
+        return ended.exitStatus;
+    }
+}
+
+int runOnHeadlessSession(const ProgramBody& body, const std::function<void(HeadlessSession&)>& setUp) {
+    HeadlessSession session;
+    if (setUp) setUp(session);
+    return session.run(body);
+}
+
+}  // namespace host

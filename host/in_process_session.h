@@ -1,0 +1,82 @@
+// A fresh headless session inside the calling process, for tests, fuzz bodies and benchmarks:
+// the machine in a shared session of its own, virtual time that jumps to each deadline with the
+// music engine's ticks on the way, keys typed at the machine times given, and a look at every
+// wait. Real child programs can join it (shareWithChildren).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "host/poll_watch.h"
+#include "host/session.h"
+#include "host/shared_session.h"
+#include "machine/machine.h"
+#include "machine/timer.h"
+
+namespace host {
+
+struct TypedKey {
+    std::uint64_t atClocks = 0;
+    machine::Key key;
+};
+
+// A wait as a program begins it.
+struct Wait {
+    machine::MachineState& pc;
+    std::uint64_t deadlineClocks;
+    machine::WakeOn wake;
+};
+
+class InProcessFrontEnd : public machine::FrontEnd {
+public:
+    std::vector<TypedKey> keys;  // in time order; each is typed when machine time reaches it
+    std::size_t nextKey = 0;
+    // Sees each wait before any time passes; it may type keys or end the session. A key it
+    // types ends a wait for a key at once. A wait that nothing could ever end (no deadline, or
+    // an idle loop of empty polls, with no key left to type) ends the session with
+    // kHungExitStatus, as a headless run does.
+    std::function<void(const Wait&)> onWait;
+    // Sees the speaker's timer over each span of machine time.
+    machine::TimerSpan eachSpan;
+
+    void letTimePass(machine::MachineState& pc, std::uint64_t deadlineClocks, machine::WakeOn wake) override;
+    int waitForChild(machine::MachineState& pc, int processId) override;
+
+private:
+    PollWatch polls_;
+};
+
+// Ends the session as a program's wait sees it.
+void endSession(machine::MachineState& pc, int exitStatus);
+
+class HeadlessSession {
+public:
+    // Made in text mode, headless, with the current folder as its start folder, and held by
+    // this thread as a running program holds it. Throws std::runtime_error when it cannot be made.
+    HeadlessSession();
+    ~HeadlessSession();
+    HeadlessSession(const HeadlessSession&) = delete;
+    HeadlessSession& operator=(const HeadlessSession&) = delete;
+
+    machine::MachineState& pc() { return *session_.pc; }
+    machine::Machine& machine() { return machine_; }
+    InProcessFrontEnd& frontEnd() { return frontEnd_; }
+    // The descriptor a child program joins by (SKI_MACHINE_FD).
+    int descriptor() const { return session_.descriptor; }
+
+    // Runs a program body on the session; the session's status when it ended under the body.
+    int run(const ProgramBody& body, const std::string& commandTail = "");
+
+private:
+    SharedSession session_;
+    InProcessFrontEnd frontEnd_;
+    machine::Machine machine_;
+};
+
+// Runs a program body on a fresh headless session; setUp sees the session first (keys to type,
+// a look at the waits).
+int runOnHeadlessSession(const ProgramBody& body, const std::function<void(HeadlessSession&)>& setUp = {});
+
+}  // namespace host
