@@ -3,10 +3,10 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
 #include <string>
 
 #include "console/files.h"
+#include "console/float_chars.h"
 #include "console/run_time_error.h"
 
 namespace console {
@@ -53,9 +53,7 @@ float numberFromItemText(std::string_view text) {
     const long powerOfTen = exponent - afterPoint;
     const std::string scientific = digits + "e" + std::to_string(powerOfTen);
     float magnitude = 0.0f;
-    const auto result = std::from_chars(scientific.data(), scientific.data() + scientific.size(), magnitude,
-                                        std::chars_format::scientific);
-    if (result.ec == std::errc::result_out_of_range) {
+    if (readScientificSingle(scientific.data(), scientific.data() + scientific.size(), magnitude).outOfRange) {
         // Too large or too small: the place of the first significant digit tells which.
         const std::size_t lead = digits.find_first_not_of('0');
         const long digitsBeforePoint = static_cast<long>(digits.size() - lead) + powerOfTen;

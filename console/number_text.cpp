@@ -4,7 +4,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
-#include <system_error>
+
+#include "console/float_chars.h"
 
 namespace console {
 
@@ -31,12 +32,11 @@ Rounded roundToSeven(float magnitude) {
     // all of them means nothing is rounded before we round, so a 5 in the eighth place is a true
     // half or more (printf would round an exact half to even: 12345665 must give 1234567, not 1234566).
     char text[160];
-    const auto result =
-        std::to_chars(text, text + sizeof text, static_cast<double>(magnitude), std::chars_format::scientific, 112);
+    const char* end = scientificText(text, text + sizeof text, static_cast<double>(magnitude), 112);
     const char* exponent = text;
-    while (exponent < result.ptr && *exponent != 'e') ++exponent;
+    while (exponent < end && *exponent != 'e') ++exponent;
     int powerOfTen = 0;
-    std::from_chars(exponent + (exponent[1] == '+' ? 2 : 1), result.ptr, powerOfTen);
+    std::from_chars(exponent + (exponent[1] == '+' ? 2 : 1), end, powerOfTen);
 
     // text is "d.ddd...e+xx": the first digit, then the point, then the rest.
     std::int32_t digits = text[0] - '0';
@@ -59,10 +59,7 @@ Rounded roundToSeven(float magnitude) {
 std::string numberText(float value) {
     std::string text(1, value < 0 ? '-' : ' ');
     if (value == 0) return text + '0';
-    if (!std::isfinite(value)) {  // no arithmetic of the programs makes one; say what it is
-        char name[8];
-        return text + std::string(name, std::to_chars(name, name + sizeof name, std::fabs(value)).ptr);
-    }
+    if (!std::isfinite(value)) return text + (std::isinf(value) ? "inf" : "nan");  // no arithmetic of the programs makes one
 
     const Rounded r = roundToSeven(std::fabs(value));
     const std::string digits = std::to_string(r.digits);
