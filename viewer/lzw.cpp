@@ -29,6 +29,12 @@ constexpr std::uint32_t kStreamStart = 258;
 constexpr std::size_t kInputBytes = 16384;
 constexpr std::size_t kFirstCapacity = 65536;
 
+// Storage that is written before it is read needs no zeroing, which would cost megabytes of
+// stores on a large picture; C++20's make_unique_for_overwrite, which some libraries lack.
+std::unique_ptr<std::uint8_t[]> unfilledBytes(std::size_t count) {
+    return std::unique_ptr<std::uint8_t[]>(new std::uint8_t[count]);
+}
+
 // A table entry in one word: where its string lies in the output and how long it is, for the
 // fast path; its prefix code, for the exact path. Its last pixel is kept beside it.
 using Entry = std::uint64_t;
@@ -147,7 +153,7 @@ private:
     Entry prevString_ = entryAt(kStreamStart - 1, 1);
     std::uint8_t firstPixel_ = 0;  // the previous string's first pixel
     bool exact_ = false;
-    std::unique_ptr<std::uint8_t[]> inputBuffer_ = std::make_unique_for_overwrite<std::uint8_t[]>(kInputBytes);
+    std::unique_ptr<std::uint8_t[]> inputBuffer_ = unfilledBytes(kInputBytes);
 
     std::unique_ptr<std::uint8_t[]> stream_;
     std::size_t capacity_ = 0;
@@ -158,7 +164,7 @@ private:
     std::unique_ptr<Entry[]> entries_ = std::make_unique<Entry[]>(kEntrySlots);
     std::unique_ptr<std::uint8_t[]> suffixes_ = std::make_unique<std::uint8_t[]>(kEntrySlots);
     // Each entry's first pixel, for the fast path: loaded beside the entry, not after it.
-    std::unique_ptr<std::uint8_t[]> firstPixels_ = std::make_unique_for_overwrite<std::uint8_t[]>(kEntrySlots);
+    std::unique_ptr<std::uint8_t[]> firstPixels_ = unfilledBytes(kEntrySlots);
 };
 
 LzwDecoder::LzwDecoder(const LzwSetup& setup, LzwInput& input, LzwRows& rows)
@@ -175,7 +181,7 @@ LzwDecoder::LzwDecoder(const LzwSetup& setup, LzwInput& input, LzwRows& rows)
     exact_ = pixelMask_ >= clearCode_;
 
     capacity_ = std::max(kFirstCapacity, kStreamStart + 2 * (width_ + kRoom));
-    stream_ = std::make_unique_for_overwrite<std::uint8_t[]>(capacity_);
+    stream_ = unfilledBytes(capacity_);
     for (unsigned k = 0; k < 256; ++k) stream_[k] = static_cast<std::uint8_t>(k);
     stream_[kZeroPair] = stream_[kZeroPair + 1] = 0;
     for (unsigned code = 0; code < clearCode_; ++code) {
@@ -245,7 +251,7 @@ void LzwDecoder::makeRoom() {
     if (capacity_ - out_ < kRoom) {
         // Between two clear codes the strings add up to some 8 MB at the most.
         const std::size_t bigger = std::max(2 * capacity_, out_ + kRoom);
-        auto grown = std::make_unique_for_overwrite<std::uint8_t[]>(bigger);
+        auto grown = unfilledBytes(bigger);
         std::memcpy(grown.get(), stream_.get(), out_);
         stream_ = std::move(grown);
         capacity_ = bigger;
