@@ -1,31 +1,67 @@
-// libpng's simplified writer, fed 8-bit RGB rows.
+// 8-bit RGB rows, unfiltered, in one IDAT chunk compressed by our own deflate, so that a snap
+// has the same bytes wherever the machine ran.
 #include "host/png_file.h"
-
-#include <png.h>
 
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
+#include "host/deflate.h"
+
 namespace host {
 
-bool writePng(const std::string& path, const machine::Frame& frame, std::string& error) {
-    std::vector<std::uint8_t> rgb(frame.pixels.size() * 3);
+namespace {
+
+void putWord(std::vector<std::uint8_t>& out, std::uint32_t value) {
+    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(value >> shift));
+}
+
+void putChunk(std::vector<std::uint8_t>& out, const char (&type)[5], const std::vector<std::uint8_t>& body) {
+    putWord(out, static_cast<std::uint32_t>(body.size()));
+    const std::size_t typeAt = out.size();
+    out.insert(out.end(), type, type + 4);
+    out.insert(out.end(), body.begin(), body.end());
+    putWord(out, crc32(0, std::span(out).subspan(typeAt)));
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> encodePng(const machine::Frame& frame) {
+    const auto width = static_cast<std::size_t>(frame.width);
+    std::vector<std::uint8_t> rows;
+    rows.reserve(frame.pixels.size() * 3 + static_cast<std::size_t>(frame.height));
     for (std::size_t i = 0; i < frame.pixels.size(); ++i) {
+        if (i % width == 0) rows.push_back(0);  // each row without a filter
         const std::uint32_t pixel = frame.pixels[i];
-        rgb[3 * i] = static_cast<std::uint8_t>(pixel);
-        rgb[3 * i + 1] = static_cast<std::uint8_t>(pixel >> 8);
-        rgb[3 * i + 2] = static_cast<std::uint8_t>(pixel >> 16);
+        rows.push_back(static_cast<std::uint8_t>(pixel));
+        rows.push_back(static_cast<std::uint8_t>(pixel >> 8));
+        rows.push_back(static_cast<std::uint8_t>(pixel >> 16));
     }
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = static_cast<png_uint_32>(frame.width);
-    image.height = static_cast<png_uint_32>(frame.height);
-    image.format = PNG_FORMAT_RGB;
-    errno = 0;
-    if (png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), 0, nullptr) == 0) {
-        error = errno != 0 ? std::strerror(errno) : image.message;
+    std::vector<std::uint8_t> header;
+    putWord(header, static_cast<std::uint32_t>(frame.width));
+    putWord(header, static_cast<std::uint32_t>(frame.height));
+    header.insert(header.end(), {8, 2, 0, 0, 0});  // 8 bits, RGB, deflate, no filter choice, no interlace
+
+    std::vector<std::uint8_t> png{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    putChunk(png, "IHDR", header);
+    putChunk(png, "IDAT", zlibCompress(rows));
+    putChunk(png, "IEND", {});
+    return png;
+}
+
+bool writePng(const std::string& path, const machine::Frame& frame, std::string& error) {
+    const std::vector<std::uint8_t> png = encodePng(frame);
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) {
+        error = std::strerror(errno);
+        return false;
+    }
+    const bool written = std::fwrite(png.data(), 1, png.size(), file) == png.size();
+    const int writeErrno = errno;
+    if (std::fclose(file) != 0 || !written) {
+        error = std::strerror(written ? errno : writeErrno);
         return false;
     }
     return true;
