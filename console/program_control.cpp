@@ -1,78 +1,18 @@
 // Program control: the error trap, resets, child programs through the command interpreter, the end.
 #include "console/program_control.h"
 
-#include <spawn.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
 
-#include "console/file_names.h"
+#include "console/child_programs.h"
 #include "machine/bios.h"
-
-extern char** environ;
 
 namespace console {
 
 namespace {
 
 constexpr std::size_t kLongestCommandLine = 124;
-
-bool isExecutableFile(const std::string& path) {
-    struct stat info {};
-    return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && access(path.c_str(), X_OK) == 0;
-}
-
-std::string folderOfRunningProgram() {
-    std::vector<char> path(4096);
-    const ssize_t length = readlink("/proc/self/exe", path.data(), path.size() - 1);
-    if (length <= 0) return {};
-    const std::string exe(path.data(), static_cast<std::size_t>(length));
-    const std::size_t slash = exe.rfind('/');
-    if (slash == std::string::npos) return {};
-    return slash == 0 ? "/" : exe.substr(0, slash);
-}
-
-// The running program's folder, the current folder ("" stands for it), then PATH.
-std::vector<std::string> searchFolders() {
-    std::vector<std::string> folders{folderOfRunningProgram(), ""};
-    const char* path = std::getenv("PATH");
-    if (path == nullptr) return folders;
-    const std::string list = path;
-    for (std::size_t start = 0;;) {
-        const std::size_t colon = list.find(':', start);
-        folders.push_back(list.substr(start, colon == std::string::npos ? std::string::npos : colon - start));
-        if (colon == std::string::npos) break;
-        start = colon + 1;
-    }
-    return folders;
-}
-
-// Names are matched as file names are: the exact one first, else without regard to letter case.
-std::string findProgram(const std::string& name) {
-    if (name.empty() || name.find('/') != std::string::npos) return {};
-    for (const std::string& folder : searchFolders()) {
-        const std::string prefix = folder.empty() || folder.back() == '/' ? folder : folder + "/";
-        const std::string path = resolveFileName(prefix + name);
-        if (isExecutableFile(path)) return path;
-    }
-    return {};
-}
-
-// Returns the process id; a start that fails raises 7 when memory was short, else 5.
-int startProgram(const std::string& path, const std::vector<std::string>& arguments) {
-    std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(path.c_str()));
-    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    const int failure = posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv.data(), environ);
-    if (failure != 0) raiseError(failure == ENOMEM ? 7 : 5);
-    return pid;
-}
 
 }  // namespace
 
@@ -89,12 +29,11 @@ void ProgramControl::runChild(const std::string& commandLine) {
     machine::Machine& machine = console_.machine();
     const std::uint8_t callersMode = machine.pc().bios.videoMode;
 
-    int pid = 0;
     const char* comspec = std::getenv("COMSPEC");
-    if (comspec != nullptr && isExecutableFile(comspec)) {
+    if (comspec != nullptr && isProgram(comspec)) {
         // An empty command line gives the interpreter no arguments at all.
-        pid = startProgram(comspec, commandLine.empty() ? std::vector<std::string>{}
-                                                        : std::vector<std::string>{"/C", commandLine});
+        runProgram(machine, comspec,
+                   commandLine.empty() ? std::vector<std::string>{} : std::vector<std::string>{"/C", commandLine});
     } else {
         // The interpreter's first word is the program; the rest is its command tail, unchanged.
         const std::size_t start = commandLine.find_first_not_of(' ');
@@ -106,9 +45,8 @@ void ProgramControl::runChild(const std::string& commandLine) {
             return;
         }
         const std::string tail = commandLine.substr(end);
-        pid = startProgram(path, tail.empty() ? std::vector<std::string>{} : std::vector<std::string>{tail});
+        runProgram(machine, path, tail.empty() ? std::vector<std::string>{} : std::vector<std::string>{tail});
     }
-    machine.waitForChild(pid);
     // A child that died without its own end (a signal, say) leaves its tune and its mode
     // behind; the caller goes on as after any child.
     stopMusic();

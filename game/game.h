@@ -33,6 +33,9 @@ enum class Next { levelStart, runStart, tick, gameOver, levelEnd };
 // Reads SKI_TICK_RATE; returns an explanation when it is not a whole number from 1 to 1000.
 std::string configurePace(Pace& pace);
 
+// The program body on a session's machine: the run-time services, then the game.
+int runSki(machine::Machine& machine, Pace pace);
+
 // The whole program under its error trap, from the program start to one of its ends; returns
 // the exit status.
 int runGame(Game& g);

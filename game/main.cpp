@@ -1,7 +1,6 @@
 // The game program: its pace from the environment, then the game on the session's machine.
 #include <cstdio>
 
-#include "console/runtime.h"
 #include "game/game.h"
 #include "host/session.h"
 
@@ -11,9 +10,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "ski: %s\n", problem.c_str());
         return 1;
     }
-    return host::runProgram(argc, argv, [&](machine::Machine& machine, const std::string&) {
-        console::Runtime runtime(machine, "SKI");
-        game::Game g{runtime.console, runtime.files, runtime.program, pace, {}, {}};
-        return game::runGame(g);
-    }, static_cast<std::uint32_t>(pace.ticksPerSecond));
+    return host::runProgram(
+        argc, argv, [&](machine::Machine& machine, const std::string&) { return game::runSki(machine, pace); },
+        static_cast<std::uint32_t>(pace.ticksPerSecond));
 }

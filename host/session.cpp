@@ -6,20 +6,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <exception>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <vector>
 
 #include "host/headless_front_end.h"
 #include "host/key_recording.h"
 #include "host/paced_front_end.h"
 #include "host/script.h"
+#include "host/session_steps.h"
 #include "host/shared_session.h"
-#include "host/text_screen.h"
 #include "host/wav_file.h"
 #include "host/window.h"
 
@@ -29,16 +26,6 @@ namespace {
 
 constexpr int kCannotStart = 1;
 
-bool isSet(const char* name) {
-    const char* value = std::getenv(name);
-    return value != nullptr && value[0] != '\0' && std::strcmp(value, "0") != 0;
-}
-
-bool hasValue(const char* name) {
-    const char* value = std::getenv(name);
-    return value != nullptr && value[0] != '\0';
-}
-
 std::string commandTailOf(int argc, char** argv) {
     std::string tail;
     for (int i = 1; i < argc; ++i) {
@@ -46,32 +33,6 @@ std::string commandTailOf(int argc, char** argv) {
         tail += argv[i];
     }
     return tail;
-}
-
-// The script of SKI_REPLAY or SKI_SCRIPT; nothing, after a message, when the script is
-// missing or malformed, or when both name one.
-std::optional<Script> loadScript(const std::string& programName, const std::filesystem::path& startFolder) {
-    if (hasValue("SKI_REPLAY") && hasValue("SKI_SCRIPT")) {
-        std::fprintf(stderr, "%s: SKI_REPLAY and SKI_SCRIPT both name a script; give only one\n", programName.c_str());
-        return std::nullopt;
-    }
-    const char* variable = hasValue("SKI_REPLAY") ? "SKI_REPLAY" : "SKI_SCRIPT";
-    if (!hasValue(variable)) return Script{};
-    const char* name = std::getenv(variable);
-    std::ifstream in(startFolder / name, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!in) {
-        std::fprintf(stderr, "%s: cannot read the script %s\n", programName.c_str(), name);
-        return std::nullopt;
-    }
-    Script script = parseScript(text.str());
-    if (script.error) {
-        std::fprintf(stderr, "%s: %s line %d: %s\n", programName.c_str(), name, script.error->line,
-                     script.error->message.c_str());
-        return std::nullopt;
-    }
-    return script;
 }
 
 // A recording replays exactly only at the pace it was made at.
@@ -89,46 +50,6 @@ std::unique_ptr<SessionFrontEnd> frontEndFor(const SharedSession& session, std::
                                              const std::string& programName) {
     if (session.pc->session.headless) return std::make_unique<HeadlessFrontEnd>(session, std::move(events), programName);
     return std::make_unique<PacedFrontEnd>(session, std::move(events), programName);
-}
-
-// Runs the body with the machine lock held, as the running program always holds it.
-int runBody(const SharedSession& session, machine::FrontEnd& frontEnd, const ProgramBody& body,
-            const std::string& commandTail, const std::string& programName) {
-    machine::Machine machine(*session.pc, frontEnd);
-    lockMachine(*session.pc);
-    int status = 0;
-    try {
-        status = body(machine, commandTail);
-    } catch (const machine::SessionEnded& ended) {
-        status = ended.exitStatus;
-    } catch (const std::exception& failure) {
-        std::fprintf(stderr, "%s: %s\n", programName.c_str(), failure.what());
-        status = 1;
-    }
-    unlockMachine(*session.pc);
-    return status;
-}
-
-void finishSession(const SharedSession& session, const std::string& programName, int& status) {
-    machine::MachineState& pc = *session.pc;
-    lockMachine(pc);
-    if (inTextMode(pc)) {
-        for (const std::string& row : textScreenRows(pc))
-            if (!row.empty()) std::printf("%s\n", row.c_str());
-        std::fflush(stdout);
-    }
-    HostShared& host = *session.host;
-    if (!finishKeyRecording(host)) {
-        std::fprintf(stderr, "%s: the key recording is not whole\n", programName.c_str());
-        status = status == 0 ? 1 : status;
-    }
-    if (host.recordingDescriptor >= 0 && !finishWavFile(host.recordingDescriptor)) {
-        std::fprintf(stderr, "%s: the sound recording could not be finished\n", programName.c_str());
-        host.recordingFailed = true;
-    }
-    host.recordingDescriptor = -1;
-    if (status == 0 && (host.scriptFailures > 0 || host.recordingFailed)) status = 1;
-    unlockMachine(pc);
 }
 
 int runFirstProgram(const ProgramBody& body, const std::string& commandTail, const std::string& programName,

@@ -1,25 +1,40 @@
-// The settings that make the four viewer builds: the tune (FROST_VIEWER_TUNE, 0 for none), the
-// pause (FROST_VIEWER_PAUSE_SECONDS) and the display selector's text (FROST_VIEWER_DISPLAY_SELECTOR,
-// "1" in all four; other values exist only in test builds).
+// The settings that make the four viewer builds: the tune, the pause, and the display
+// selector's text ("1" in all four; other values exist only in test builds).
 #pragma once
 
-#include <initializer_list>
+#include <span>
 
 namespace viewer {
 
-#if FROST_VIEWER_TUNE == 1
-inline constexpr std::initializer_list<const char*> kTune{
+struct ViewerBuild {
+    std::span<const char* const> tune;  // music strings, played one after the other
+    int pauseSeconds = 0;
+    const char* displaySelectorText = "1";
+};
+
+inline constexpr const char* kTuneOne[] = {
     "<L14CCCC L10EL4F", "L14CCCC L10EL4F", "L14CCCC L10EL4F",
     ">L14FL8F L6E L3C", "L14FL8F L6E L3C", "L14FF L6G L8FEL2C"};
-#elif FROST_VIEWER_TUNE == 2
-inline constexpr std::initializer_list<const char*> kTune{"<<<L2G>L2CL1F >L8ABL4>C  L4<<<<F"};
-#elif FROST_VIEWER_TUNE == 0
-inline constexpr std::initializer_list<const char*> kTune{};
-#else
-#error "FROST_VIEWER_TUNE must be 0, 1 or 2"
-#endif
+inline constexpr const char* kTuneTwo[] = {"<<<L2G>L2CL1F >L8ABL4>C  L4<<<<F"};
 
-inline constexpr int kPauseSeconds = FROST_VIEWER_PAUSE_SECONDS;
-inline constexpr const char* kDisplaySelectorText = FROST_VIEWER_DISPLAY_SELECTOR;
+// Tune 0 is none.
+constexpr std::span<const char* const> tuneNumbered(int number) {
+    if (number == 1) return kTuneOne;
+    if (number == 2) return kTuneTwo;
+    return {};
+}
+
+struct NamedViewerBuild {
+    const char* name;
+    ViewerBuild build;
+};
+
+// The four builds as the game names them; each is also a program of its own (viewer/programs.cmake).
+inline constexpr NamedViewerBuild kViewerBuilds[] = {
+    {"tlvkop", {kTuneOne, 2, "1"}},
+    {"tlvkopa", {kTuneTwo, 2, "1"}},
+    {"tlvkopb", {{}, 5, "1"}},
+    {"tlvkopc", {{}, 3, "1"}},
+};
 
 }  // namespace viewer

@@ -1,79 +1,12 @@
-// The picture viewer: shows the picture named on its command line, plays its build's tune,
-// pauses, and gives the screen back as it found it.
-#include <cstdint>
-#include <string>
-
-#include "console/rounding.h"
-#include "console/runtime.h"
+// A picture viewer program: one build, made by the settings FROST_VIEWER_TUNE (0 for none, 1 or
+// 2), FROST_VIEWER_PAUSE_SECONDS and FROST_VIEWER_DISPLAY_SELECTOR.
 #include "host/session.h"
-#include "viewer/picture_decoder.h"
-#include "viewer/video_writer.h"
-#include "viewer/viewer_builds.h"
-
-namespace {
-
-struct ViewerState {
-    std::string pictureName;
-    std::int16_t displaySelector = 0;
-    std::int16_t result = 0;
-};
-
-// The command tail: leading blanks skipped, cut at a carriage return or NUL, small letters made
-// capitals, blanks trimmed at both ends.
-std::string pictureNameFrom(const std::string& tail) {
-    std::string name;
-    std::size_t at = tail.find_first_not_of(' ');
-    for (; at != std::string::npos && at < tail.size(); ++at) {
-        const char c = tail[at];
-        if (c == '\r' || c == '\0') break;
-        name += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-    }
-    const std::size_t first = name.find_first_not_of(' ');
-    if (first == std::string::npos) return {};
-    return name.substr(first, name.find_last_not_of(' ') - first + 1);
-}
-
-void showPicture(console::Runtime& rt, ViewerState& v, const std::string& tail) {
-    rt.console.setDisplayMode(0);
-    rt.console.clearScreen();
-    v.pictureName = pictureNameFrom(tail);
-    if (v.pictureName.empty()) {
-        rt.console.clearScreen();
-        rt.program.endProgram();
-    }
-    v.displaySelector = console::roundToInteger(std::stof(viewer::kDisplaySelectorText));
-    if (v.displaySelector < 1 || v.displaySelector > 5) rt.program.endProgram();
-
-    viewer::VideoWriter writer(rt.console.machine());
-    switch (v.displaySelector) {
-        case 1: rt.console.setDisplayMode(13); break;
-        case 2: rt.console.setDisplayMode(13); writer.set360x480Mode(); break;
-        case 3: rt.console.setDisplayMode(12); break;
-        case 4: rt.console.setDisplayMode(7); break;
-        case 5: rt.console.setDisplayMode(9); break;
-    }
-    std::int16_t xScale = 256;
-    std::int16_t yScale = 256;
-    v.result = viewer::decodePicture(rt.files, writer, v.pictureName, static_cast<std::int16_t>(v.displaySelector - 1), 0,
-                                     0, 0, xScale, yScale);
-    if (v.result != 0) {
-        rt.console.setDisplayMode(0);
-        rt.console.printText("Error:", false);
-        rt.console.printNumber(v.result, true);
-    }
-    for (const char* tune : viewer::kTune) rt.music.playMusic(tune);
-    rt.console.sleepSeconds(viewer::kPauseSeconds);
-    rt.program.endProgram();
-}
-
-}  // namespace
+#include "viewer/viewer_program.h"
 
 int main(int argc, char** argv) {
+    static constexpr viewer::ViewerBuild kBuild{viewer::tuneNumbered(FROST_VIEWER_TUNE), FROST_VIEWER_PAUSE_SECONDS,
+                                                FROST_VIEWER_DISPLAY_SELECTOR};
     return host::runProgram(argc, argv, [](machine::Machine& machine, const std::string& tail) {
-        console::Runtime rt(machine, "TLVKOP");
-        ViewerState v;
-        // Only the decoder has a handler; an error anywhere else gets the fatal report.
-        rt.program.runUnderTrap([&] { showPicture(rt, v, tail); }, {});
-        return 0;  // the caller never looks at it
+        return viewer::runViewer(machine, tail, kBuild);
     });
 }
