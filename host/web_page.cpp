@@ -1,0 +1,80 @@
+// One machine in the module's memory: the programs of the page are calls into the same module,
+// so nothing is shared between processes and no lock is ever contended.
+#include "host/web_page.h"
+
+#include <emscripten.h>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "host/session_steps.h"
+#include "host/wav_file.h"
+#include "host/web_front_end.h"
+#include "machine/bios.h"
+
+EM_JS(void, frostPageSessionEnded, (int status), { Module.frostPage.sessionEnded(status); });
+
+namespace host {
+
+namespace {
+
+constexpr int kCannotStart = 1;
+
+struct PageSession {
+    machine::MachineState pc;
+    HostShared host;
+};
+
+int runSession(const ProgramBody& body, const std::string& programName, const std::filesystem::path& sessionFolder) {
+    const bool headless = isSet("SKI_HEADLESS");
+    std::optional<std::vector<ScriptEvent>> events = loadScript(programName, sessionFolder);
+    if (!events) return kCannotStart;
+
+    auto memory = std::make_unique<PageSession>();
+    const SharedSession session{&memory->pc, &memory->host, -1};
+    pthread_mutex_init(&session.pc->lock, nullptr);
+    machine::biosSetMode(*session.pc, 0x03);
+    session.pc->session.headless = headless;
+    std::strncpy(session.pc->session.startFolder, sessionFolder.c_str(), machine::kPathBytes - 1);
+
+    if (hasValue("SKI_AUDIO")) {
+        const std::filesystem::path audio = sessionFolder / std::getenv("SKI_AUDIO");
+        std::string error;
+        const std::optional<int> descriptor = createWavFile(audio.c_str(), kSampleRate, error);
+        if (!descriptor) {
+            std::fprintf(stderr, "%s: cannot write the sound to %s: %s\n", programName.c_str(), audio.c_str(),
+                         error.c_str());
+            return kCannotStart;
+        }
+        session.host->recordingDescriptor = *descriptor;
+    }
+
+    std::unique_ptr<SessionFrontEnd> frontEnd;
+    if (headless) {
+        frontEnd = std::make_unique<ScriptedPageFrontEnd>(session, std::move(*events), programName);
+    } else {
+        frontEnd = std::make_unique<PlayedPageFrontEnd>(session, std::move(*events), programName);
+    }
+    int status = runBody(session, *frontEnd, body, "", programName);
+    finishSession(session, programName, status);
+    return status;
+}
+
+}  // namespace
+
+// The one program running holds the machine; its children are calls, never processes.
+void lockMachine(machine::MachineState& pc) { pthread_mutex_lock(&pc.lock); }
+void unlockMachine(machine::MachineState& pc) { pthread_mutex_unlock(&pc.lock); }
+
+int runWebPage(const ProgramBody& body, const std::string& programName, const std::filesystem::path& sessionFolder) {
+    const int status = runSession(body, programName, sessionFolder);
+    std::fflush(stdout);
+    std::fflush(stderr);
+    frostPageSessionEnded(status);
+    return status;
+}
+
+}  // namespace host
