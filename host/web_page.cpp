@@ -30,8 +30,8 @@ struct PageSession {
 
 int runSession(const ProgramBody& body, const std::string& programName, const std::filesystem::path& sessionFolder) {
     const bool headless = isSet("SKI_HEADLESS");
-    std::optional<std::vector<ScriptEvent>> events = loadScript(programName, sessionFolder);
-    if (!events) return kCannotStart;
+    std::optional<Script> script = loadScript(programName, sessionFolder);
+    if (!script) return kCannotStart;
 
     auto memory = std::make_unique<PageSession>();
     const SharedSession session{&memory->pc, &memory->host, -1};
@@ -54,9 +54,9 @@ int runSession(const ProgramBody& body, const std::string& programName, const st
 
     std::unique_ptr<SessionFrontEnd> frontEnd;
     if (headless) {
-        frontEnd = std::make_unique<ScriptedPageFrontEnd>(session, std::move(*events), programName);
+        frontEnd = std::make_unique<ScriptedPageFrontEnd>(session, std::move(script->events), programName);
     } else {
-        frontEnd = std::make_unique<PlayedPageFrontEnd>(session, std::move(*events), programName);
+        frontEnd = std::make_unique<PlayedPageFrontEnd>(session, std::move(script->events), programName);
     }
     int status = runBody(session, *frontEnd, body, "", programName);
     finishSession(session, programName, status);

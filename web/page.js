@@ -14,6 +14,9 @@
   const page = {
     script: params.get('script'),
     audio: params.get('audio'),
+    // A script runs headless (virtual time) unless pace=real asks for it at the clock's pace, as
+    // in the desktop's window.
+    headless: params.has('script') && params.get('pace') !== 'real',
     crisp: true,
     muted: false,
     keys: [],
@@ -100,14 +103,14 @@
     nextPlayTime = at + buffer.length / kRate;
   }
   page.play = function (samples, count) {
-    if (!audioRunning() || page.muted || page.script !== null) return;
+    if (!audioRunning() || page.muted || page.headless) return;
     const from = samples >> 1;
     for (let i = 0; i < count; ++i) pending.push(HEAP16[from + i] / 32768);
     if (pending.length >= kChunk) flushSound();
   };
   // Browsers let sound start only after the player did something.
   function wakeSound() {
-    if (page.script !== null) return;
+    if (page.headless) return;
     if (audio === null) {
       const Context = window.AudioContext || window.webkitAudioContext;
       if (!Context) return;
@@ -118,7 +121,7 @@
   addEventListener('pointerdown', wakeSound);
 
   // ---- pause while hidden or without the focus
-  page.paused = function () { return page.script === null && (document.hidden || !document.hasFocus()); };
+  page.paused = function () { return !page.headless && (document.hidden || !document.hasFocus()); };
   function pauseChanged() {
     if (audio === null) return;
     if (page.paused()) audio.suspend(); else audio.resume();
@@ -168,7 +171,7 @@
     const scan = scanCodes[event.code];
     if (scan === undefined) return;
     event.preventDefault();
-    if (page.script === null) page.keys.push(characterOf(event.key) << 8 | scan);
+    if (!page.headless) page.keys.push(characterOf(event.key) << 8 | scan);
   });
   page.nextKey = function () { return page.keys.length > 0 ? page.keys.shift() : -1; };
 
@@ -291,9 +294,9 @@
       FS.chdir(kGameFolder);
       if (page.script !== null) {
         FS.writeFile('/session/script.txt', page.script);
-        ENV.SKI_HEADLESS = '1';
         ENV.SKI_SCRIPT = 'script.txt';
       }
+      if (page.headless) ENV.SKI_HEADLESS = '1';
       if (page.audio) ENV.SKI_AUDIO = page.audio;
       removeRunDependency('frostvelline-storage');
     });

@@ -20,7 +20,7 @@ struct Picture {
 };
 
 std::uint32_t noise(int x, int y) {
-    std::uint32_t v = static_cast<std::uint32_t>(x * 73856093 ^ y * 19349663);
+    std::uint32_t v = static_cast<std::uint32_t>(x) * 73856093u ^ static_cast<std::uint32_t>(y) * 19349663u;
     v ^= v >> 13;
     v *= 0x5bd1e995u;
     return v ^ (v >> 15);
