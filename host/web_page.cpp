@@ -65,10 +65,6 @@ int runSession(const ProgramBody& body, const std::string& programName, const st
 
 }  // namespace
 
-// The one program running holds the machine; its children are calls, never processes.
-void lockMachine(machine::MachineState& pc) { pthread_mutex_lock(&pc.lock); }
-void unlockMachine(machine::MachineState& pc) { pthread_mutex_unlock(&pc.lock); }
-
 int runWebPage(const ProgramBody& body, const std::string& programName, const std::filesystem::path& sessionFolder) {
     const int status = runSession(body, programName, sessionFolder);
     std::fflush(stdout);
