@@ -48,8 +48,9 @@ void work(SDL_Joystick* pad, const Control& control, bool pushed) {
     if (control.axis >= 0) SDL_JoystickSetVirtualAxis(pad, control.axis, pushed ? control.pushedTo : 0);
 }
 
+// A key that came before the wait began counts too: the test's first key may come that early.
 void printKeysTyped(machine::Machine& machine, const char* name) {
-    machine.waitForKeyUntil(machine::kForever);
+    while (!machine::keyWaiting(machine.pc().keyboard)) machine.waitForKeyUntil(machine::kForever);
     while (const std::optional<machine::Key> key = machine::popKey(machine.pc().keyboard))
         std::printf("%s %d %d\n", name, key->character, key->scanCode);
     std::fflush(stdout);

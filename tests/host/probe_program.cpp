@@ -75,7 +75,8 @@ bool runStep(machine::Machine& machine, const std::string& verb, std::istringstr
         args >> ms;
         machine.waitUntil(machine.nowClocks() + clocksOfMs(ms));
     } else if (verb == "key") {
-        machine.waitForKeyUntil(machine::kForever);
+        // A key typed before the step began counts too: a test cannot know when that was.
+        while (!machine::keyWaiting(pc.keyboard)) machine.waitForKeyUntil(machine::kForever);
         printKeys(pc);
     } else if (verb == "poll") {
         while (!machine::keyWaiting(pc.keyboard)) machine.idleAfterEmptyPoll();

@@ -7,12 +7,14 @@
 #include <fstream>
 #include <vector>
 
+#include "tests/host/sound_samples.h"
 #include "tests/support/png_image.h"
 #include "tests/support/run_program.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using hosttest::readWav;
 using testsupport::ProgramRun;
 
 struct ProbeRun {
@@ -206,25 +208,6 @@ TEST(WindowSession, AProgramWithoutTheWindowModuleBesideItSaysSoAndEnds) {
     EXPECT_EQ(run.standardOutput, "");
     EXPECT_NE(run.standardError.find("cannot open a window"), std::string::npos) << run.standardError;
     EXPECT_NE(run.standardError.find("frostvelline-window.so"), std::string::npos) << run.standardError;
-}
-
-// The recording's samples, the header checked on the way.
-std::vector<std::int16_t> readWav(const fs::path& path) {
-    const std::string bytes = testsupport::readFile(path);
-    EXPECT_GE(bytes.size(), 44u);
-    if (bytes.size() < 44) return {};
-    auto little = [&](std::size_t at) {
-        return static_cast<std::uint32_t>(static_cast<std::uint8_t>(bytes[at]) | static_cast<std::uint8_t>(bytes[at + 1]) << 8 |
-                                          static_cast<std::uint8_t>(bytes[at + 2]) << 16 |
-                                          static_cast<std::uint8_t>(bytes[at + 3]) << 24);
-    };
-    EXPECT_EQ(little(24), 48000u);
-    EXPECT_EQ(little(40), bytes.size() - 44);
-    std::vector<std::int16_t> samples((bytes.size() - 44) / 2);
-    for (std::size_t i = 0; i < samples.size(); ++i)
-        samples[i] = static_cast<std::int16_t>(static_cast<std::uint8_t>(bytes[44 + 2 * i]) |
-                                               static_cast<std::uint8_t>(bytes[45 + 2 * i]) << 8);
-    return samples;
 }
 
 int risingCrossings(const std::vector<std::int16_t>& samples, std::size_t from, std::size_t to) {

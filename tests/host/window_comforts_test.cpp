@@ -5,7 +5,9 @@
 
 #include <signal.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -14,6 +16,7 @@
 
 #include "host/window_settings.h"
 #include "machine/machine_state.h"
+#include "tests/host/sound_samples.h"
 #include "tests/host/xvfb_session.h"
 #include "tests/support/png_image.h"
 #include "tests/support/run_program.h"
@@ -76,46 +79,64 @@ TEST_F(WindowComforts, AltEnterGoesFullscreenAndTheNextRunOpensTheWindowAsItWasL
     endProbe(probe);
 }
 
-// Samples the sound device played, as SDL's disk driver writes them: 16-bit, mono, 48000 Hz.
-std::vector<std::int16_t> readHeard(const std::filesystem::path& file) {
-    const std::string bytes = testsupport::readFile(file);
-    std::vector<std::int16_t> samples(bytes.size() / 2);
-    for (std::size_t i = 0; i < samples.size(); ++i)
-        samples[i] = static_cast<std::int16_t>(static_cast<std::uint8_t>(bytes[2 * i]) |
-                                               static_cast<std::uint8_t>(bytes[2 * i + 1]) << 8);
-    return samples;
-}
-
-struct Burst {
-    int soundingSamples = 0;
-    int peak = 0;
-};
-
-// Stretches of sound, apart where a fifth of a second or more is silent: the tones have 300 ms
-// of silence between them, and a device that ran dry for a moment on a loaded machine may
-// leave a shorter gap inside one.
-std::vector<Burst> burstsOf(const std::vector<std::int16_t>& samples) {
+// Stretches of sound, from the first to the last sample that is not near silence, apart where
+// 0.4 s or more is silent: the tones have 0.6 s of silence between them, while a sound device
+// that ran dry for a moment on a loaded machine leaves a shorter gap inside one.
+std::vector<std::vector<std::int16_t>> burstsOf(const std::vector<std::int16_t>& samples) {
     constexpr int kSounding = 200;
-    constexpr std::size_t kGapSamples = 9600;
-    std::vector<Burst> bursts;
-    std::size_t lastSounding = 0;
-    for (std::size_t i = 0; i < samples.size(); ++i) {
-        const int level = std::abs(static_cast<int>(samples[i]));
-        if (level < kSounding) continue;
-        if (bursts.empty() || i - lastSounding >= kGapSamples) bursts.emplace_back();
-        ++bursts.back().soundingSamples;
-        bursts.back().peak = std::max(bursts.back().peak, level);
-        lastSounding = i;
+    constexpr std::size_t kGapSamples = 19200;
+    std::vector<std::vector<std::int16_t>> bursts;
+    std::size_t first = 0, last = 0;
+    bool inBurst = false;
+    for (std::size_t i = 0; i <= samples.size(); ++i) {
+        const bool sounding = i < samples.size() && std::abs(static_cast<int>(samples[i])) >= kSounding;
+        if (inBurst && (i == samples.size() || (sounding && i - last >= kGapSamples))) {
+            bursts.emplace_back(samples.begin() + static_cast<long>(first), samples.begin() + static_cast<long>(last) + 1);
+            inBurst = false;
+        }
+        if (!sounding) continue;
+        if (!inBurst) first = i;
+        inBurst = true;
+        last = i;
     }
     return bursts;
 }
 
+// A device that ran dry played silence in between; what is left is what it took from the game.
+std::vector<std::int16_t> withoutSilence(std::vector<std::int16_t> samples) {
+    std::erase(samples, std::int16_t{0});
+    return samples;
+}
+
+int peakOf(const std::vector<std::int16_t>& samples) {
+    int peak = 0;
+    for (std::int16_t s : samples) peak = std::max(peak, std::abs(static_cast<int>(s)));
+    return peak;
+}
+
+double rootMeanSquareOf(const std::vector<std::int16_t>& samples) {
+    double sum = 0;
+    for (std::int16_t s : samples) sum += static_cast<double>(s) * s;
+    return samples.empty() ? 0 : std::sqrt(sum / static_cast<double>(samples.size()));
+}
+
+std::string describe(const std::vector<std::vector<std::int16_t>>& bursts) {
+    std::string text;
+    for (const std::vector<std::int16_t>& burst : bursts)
+        text += std::to_string(burst.size()) + " samples up to " + std::to_string(peakOf(burst)) + "; ";
+    return text;
+}
+
+// What the speaker played is the session's recording, made in machine time; what was heard is
+// what SDL's disk sound driver wrote. However the device kept pace, the keys change only the
+// second, and each tone heard is the tone played, as it was, softened or left out.
 TEST_F(WindowComforts, F9MutesAndF10SoftensWhatIsHeard) {
-    // Each tone is 300 ms, 14400 samples, of a 10 kHz square wave: harsh, and so much softer filtered.
+    // Each tone is 300 ms of a 10 kHz square wave: harsh, and so much softer filtered.
     const pid_t probe = startProbe(
-        "key; tone 119 300; wait 300; print one; key; tone 119 300; wait 300; print two; "
-        "key; tone 119 300; wait 300; print three; key; tone 119 300; wait 300; print four",
-        {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + (folder_ / "heard.raw").string()});
+        "key; tone 119 300; wait 600; print one; key; tone 119 300; wait 600; print two; "
+        "key; tone 119 300; wait 600; print three; key; tone 119 300; wait 600; print four",
+        {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + (folder_ / "heard.raw").string(),
+         "SKI_AUDIO=" + (folder_ / "played.wav").string()});
     ASSERT_GT(probe, 0);
     const struct {
         const char* keys;
@@ -129,19 +150,21 @@ TEST_F(WindowComforts, F9MutesAndF10SoftensWhatIsHeard) {
     ASSERT_TRUE(status);
     EXPECT_EQ(*status, 0);
 
-    // Plain, filtered, (muted: nothing), plain.
-    const std::vector<Burst> bursts = burstsOf(readHeard(folder_ / "heard.raw"));
-    std::string heard;
-    for (const Burst& burst : bursts)
-        heard += std::to_string(burst.soundingSamples) + " samples up to " + std::to_string(burst.peak) + "; ";
-    ASSERT_EQ(bursts.size(), 3u) << heard;
-    for (const Burst& burst : bursts) {
-        EXPECT_GT(burst.soundingSamples, 13000);
-        EXPECT_LT(burst.soundingSamples, 15500);
+    const std::vector<std::vector<std::int16_t>> played = burstsOf(hosttest::readWav(folder_ / "played.wav"));
+    const std::vector<std::vector<std::int16_t>> heard =
+        burstsOf(hosttest::samplesOf(testsupport::readFile(folder_ / "heard.raw")));
+    ASSERT_EQ(played.size(), 4u) << "the recording keeps every tone: " << describe(played);
+    for (const std::vector<std::int16_t>& tone : played) {
+        EXPECT_NEAR(static_cast<double>(tone.size()), 14400, 10);
+        EXPECT_EQ(peakOf(tone), 8000);
     }
-    EXPECT_EQ(bursts[0].peak, 8000);
-    EXPECT_LT(bursts[1].peak, 8000 * 6 / 10);
-    EXPECT_EQ(bursts[2].peak, 8000);
+    // Plain, filtered, (muted: nothing), plain.
+    ASSERT_EQ(heard.size(), 3u) << describe(heard);
+    EXPECT_EQ(withoutSilence(heard[0]), withoutSilence(played[0])) << "plain, as played";
+    EXPECT_EQ(withoutSilence(heard[2]), withoutSilence(played[3])) << "plain again once unmuted";
+    EXPECT_GT(heard[1].size(), 14000u) << describe(heard);
+    EXPECT_LT(peakOf(heard[1]), peakOf(played[1]) * 7 / 10) << describe(heard);
+    EXPECT_LT(rootMeanSquareOf(heard[1]), rootMeanSquareOf(played[1]) / 2) << describe(heard);
 }
 
 TEST_F(WindowComforts, MachineTimeStandsStillWhileTheWindowIsMinimised) {
@@ -149,21 +172,29 @@ TEST_F(WindowComforts, MachineTimeStandsStillWhileTheWindowIsMinimised) {
     const pid_t probe = startProbe("mode13; fill 4; key; now; key; now");
     ASSERT_GT(probe, 0);
     ASSERT_TRUE(redPictureIs(960, 720)) << testsupport::readFile(folder_ / "probe.out.err");
+    const auto started = std::chrono::steady_clock::now();
     EXPECT_EQ(xdotool("search --sync --name Frostvelline windowactivate --sync key a"), 0);
     ASSERT_TRUE(outputHas("now "));
     EXPECT_EQ(xdotool("search --sync --name Frostvelline windowminimize --sync"), 0);
-    // Minimised for two seconds of real time; the machine is to count none of them.
-    std::this_thread::sleep_for(std::chrono::seconds(2));
+    // Minimised for a stretch of real time; the machine is to count none of it.
+    constexpr auto kMinimised = std::chrono::seconds(3);
+    std::this_thread::sleep_for(kMinimised);
     EXPECT_EQ(xdotool("search --sync --name Frostvelline windowactivate --sync key b"), 0);
     const std::optional<int> status = hosttest::waitForExit(probe);
     ASSERT_TRUE(status);
+    const std::chrono::duration<double> realTime = std::chrono::steady_clock::now() - started;
     unsigned long long before = 0, after = 0;
     ASSERT_EQ(std::sscanf(testsupport::readFile(folder_ / "probe.out").c_str(), "key 97 30\nnow %llu\nkey 98 48\nnow %llu",
                           &before, &after),
               2)
         << testsupport::readFile(folder_ / "probe.out");
-    // What time passed was spent typing and switching the window, well under the two seconds.
-    EXPECT_LT(after - before, machine::kTimerClocksPerSecond);
+    // Between its two readings the machine counted at most the real time around them less the
+    // time minimised; what it did count of that went by while the window went down and came up,
+    // which may take a while on a loaded machine, but not half of it.
+    const double machineSeconds = static_cast<double>(after - before) / machine::kTimerClocksPerSecond;
+    const double minimisedSeconds = std::chrono::duration<double>(kMinimised).count();
+    EXPECT_LT(machineSeconds, realTime.count() - minimisedSeconds / 2)
+        << "the real time around the readings was " << realTime.count() << " s";
 }
 
 }  // namespace

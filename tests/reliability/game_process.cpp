@@ -223,6 +223,44 @@ fs::path freshGameCopy(const std::string& name) {
     return folder;
 }
 
+GameCopyForEveryone::GameCopyForEveryone(const std::string& name) {
+    std::string pattern = (fs::temp_directory_path() / ("frost-" + name + "-XXXXXX")).string();
+    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a folder in " + pattern);
+    base_ = pattern;
+    // Rights given outright: the build may have been made under a umask that keeps others out.
+    constexpr fs::perms kEveryoneReads = fs::perms::owner_all | fs::perms::group_read | fs::perms::others_read;
+    constexpr fs::perms kEveryoneRuns =
+        kEveryoneReads | fs::perms::group_exec | fs::perms::others_exec;
+    fs::permissions(base_, kEveryoneRuns);
+    for (const fs::path& folder : {folder(), base_ / "programs"}) {
+        fs::create_directory(folder);
+        fs::permissions(folder, kEveryoneRuns);
+    }
+    for (const fs::directory_entry& entry : fs::directory_iterator(gameFolder())) {
+        if (!entry.is_regular_file()) continue;
+        const bool isProgram = (entry.status().permissions() & fs::perms::owner_exec) != fs::perms::none;
+        const fs::path copy = (isProgram ? base_ / "programs" : folder()) / entry.path().filename();
+        fs::copy_file(entry.path(), copy);
+        fs::permissions(copy, isProgram ? kEveryoneRuns : kEveryoneReads & ~fs::perms::owner_exec);
+    }
+}
+
+GameCopyForEveryone::~GameCopyForEveryone() {
+    std::error_code ignored;
+    // A test may have left the folder without write access.
+    fs::permissions(folder(), fs::perms::owner_all, fs::perm_options::add, ignored);
+    fs::remove_all(base_, ignored);
+}
+
+std::string GameCopyForEveryone::whyNotReachable() const {
+    for (fs::path folder = base_.parent_path(); !folder.empty(); folder = folder.parent_path()) {
+        if ((fs::status(folder).permissions() & fs::perms::others_exec) == fs::perms::none)
+            return "other users cannot enter " + folder.string() + " (the temporary folder lies in it)";
+        if (folder == folder.root_path()) break;
+    }
+    return {};
+}
+
 void writeText(const fs::path& path, const std::string& text) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
 }

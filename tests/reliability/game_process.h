@@ -54,6 +54,25 @@ std::filesystem::path gameProgram(const std::string& name);
 // A fresh folder under the test binary's folder holding copies of every data file.
 std::filesystem::path freshGameCopy(const std::string& name);
 
+// The game's programs and a fresh folder of its data files, for a run as a user without rights:
+// under the system's temporary folder, which every user can reach, while the build tree may lie
+// in a folder that only its owner may enter. Removed again with the object.
+class GameCopyForEveryone {
+public:
+    explicit GameCopyForEveryone(const std::string& name);
+    ~GameCopyForEveryone();
+    GameCopyForEveryone(const GameCopyForEveryone&) = delete;
+    GameCopyForEveryone& operator=(const GameCopyForEveryone&) = delete;
+
+    std::filesystem::path folder() const { return base_ / "game"; }
+    std::filesystem::path program(const std::string& name) const { return base_ / "programs" / name; }
+    // Empty when every user can reach the copy; else why not.
+    std::string whyNotReachable() const;
+
+private:
+    std::filesystem::path base_;
+};
+
 using testsupport::readFile;
 void writeText(const std::filesystem::path& path, const std::string& text);
 

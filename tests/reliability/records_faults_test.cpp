@@ -31,7 +31,7 @@ constexpr const char* kRecordsFile = "SKAvrn.002";
 std::string levelOneScript() { return readFile(fs::path(FROST_SOURCE_DIR) / "tests/reliability/level_one.script"); }
 
 GameOutcome play(const fs::path& folder, const std::string& script, GameLaunch launch = {}) {
-    launch.program = gameProgram("ski");
+    if (launch.program.empty()) launch.program = gameProgram("ski");
     launch.folder = folder;
     launch.script = script;
     return runGame(launch);
@@ -130,11 +130,15 @@ constexpr RightsCase kRightsCases[] = {
 TEST(RecordsUnderFaults, UnwritableRecordsStayWholeAndTheGameStartsAgain) {
     for (const RightsCase& rights : kRightsCases) {
         SCOPED_TRACE(rights.name);
-        const fs::path folder = freshGameCopy(currentTestName());
+        // Root would write anyway: the game runs as a user without rights, who must reach it.
+        const GameCopyForEveryone copy(currentTestName());
+        if (const std::string why = copy.whyNotReachable(); geteuid() == 0 && !why.empty()) GTEST_SKIP() << why;
+        const fs::path folder = copy.folder();
         fs::permissions(folder / kRecordsFile, rights.recordsRights);
         fs::permissions(folder, rights.folderRights);
         GameLaunch launch;
-        launch.asUserWithoutRights = true;  // root would write anyway
+        launch.program = copy.program("ski");
+        launch.asUserWithoutRights = true;
         const GameOutcome run = play(folder, levelOneScript(), launch);
         fs::permissions(folder, fs::perms::all);
         expectNoCrash(run);
