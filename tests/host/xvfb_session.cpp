@@ -21,7 +21,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // Long enough for a loaded machine; the tests never measure time with it.
-constexpr auto kPatience = std::chrono::seconds(30);
+constexpr auto kPatience = std::chrono::seconds(60);
 
 bool onPath(const std::string& program) {
     return std::system(("command -v " + program + " >/dev/null 2>&1").c_str()) == 0;
