@@ -288,7 +288,9 @@
     FS.mount(IDBFS, {}, kGameFolder);
     FS.mkdir('/session');
     addRunDependency('frostvelline-storage');
+    syncing = true;  // no store before the stored folder is read
     FS.syncfs(true, function (error) {
+      syncing = false;
       if (error) console.warn('frostvelline: the stored game folder could not be read', error);
       fillGameFolder();
       FS.chdir(kGameFolder);
