@@ -1,6 +1,6 @@
 // The key recording of a window session under a virtual X server: the window's own keys stay out
-// of it, closing the window ends it with quit, and replayed headless it takes the key at the
-// very clock the window gave it.
+// of it, closing the window or an interrupt ends it with quit, and replayed headless it takes the
+// key at the very clock the window gave it.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -51,6 +51,23 @@ TEST_F(KeyRecordingInTheWindow, LeavesTheWindowsOwnKeysOutAndEndsWithQuitWhenThe
     const testsupport::ProgramRun replayed = testsupport::runHeadless(HOST_PROBE, folder_, recording, {}, {steps});
     EXPECT_EQ(replayed.exitStatus, 0) << replayed.standardError;
     EXPECT_EQ(replayed.standardOutput, output);
+}
+
+TEST_F(KeyRecordingInTheWindow, AnInterruptEndsTheRecordingWithQuitWhereTheSessionEnded) {
+    const pid_t probe = startProbe("mode13; fill 2; key", {"SKI_RECORD=keys.txt"});
+    ASSERT_GT(probe, 0);
+    const bool shown = screenShowing(testsupport::egaColour(2)).has_value();
+    if (!shown) kill(probe, SIGKILL);
+    ASSERT_TRUE(shown) << testsupport::readFile(folder_ / "probe.out.err");
+    kill(probe, SIGTERM);
+    const std::optional<int> status = hosttest::waitForExit(probe);
+    ASSERT_TRUE(status);
+    EXPECT_EQ(*status, 128 + SIGTERM);
+    const host::Script script = host::parseScript(testsupport::readFile(folder_ / "keys.txt"));
+    ASSERT_FALSE(script.error);
+    ASSERT_EQ(script.events.size(), 1u);
+    EXPECT_EQ(script.events[0].verb, host::ScriptVerb::quit);
+    EXPECT_GT(host::eventClocks(script.events[0]), 0u);
 }
 
 }  // namespace
