@@ -72,7 +72,12 @@ std::string FrostWindow::openWindow() {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // the session catches them itself
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return SDL_GetError();
     settingsPath = host::windowSettingsPath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
-    if (settingsPath) settings = host::loadWindowSettings(*settingsPath);
+    std::string problem;
+    if (settingsPath) settings = host::loadWindowSettings(*settingsPath, &problem);
+    if (!problem.empty()) {
+        closeWindow();
+        return "the window's settings " + settingsPath->string() + " cannot be used: " + problem;
+    }
     settingsAtStart = settings;
     const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
                          (settings.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);

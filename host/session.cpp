@@ -138,13 +138,14 @@ int runJoinedProgram(const char* machineDescriptor, const ProgramBody& body, con
 
 }  // namespace
 
+bool joinsSession() { return std::getenv("SKI_MACHINE_FD") != nullptr; }
+
 int runProgram(int argc, char** argv, const ProgramBody& body, std::uint32_t ticksPerSecond) {
     const std::string programName =
         argc > 0 ? std::filesystem::path(argv[0]).filename().string() : std::string("frostvelline");
     const std::string commandTail = commandTailOf(argc, argv);
     catchInterrupts();
-    if (const char* machineDescriptor = std::getenv("SKI_MACHINE_FD"))
-        return runJoinedProgram(machineDescriptor, body, commandTail, programName);
+    if (joinsSession()) return runJoinedProgram(std::getenv("SKI_MACHINE_FD"), body, commandTail, programName);
     return runFirstProgram(body, commandTail, programName, ticksPerSecond);
 }
 

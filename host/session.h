@@ -32,4 +32,7 @@ using ProgramBody = std::function<int(machine::Machine& machine, const std::stri
 // which a key recording names and its replay must match; 0 for a program without one.
 int runProgram(int argc, char** argv, const ProgramBody& body, std::uint32_t ticksPerSecond = 0);
 
+// True for a program that will join its caller's session rather than start one of its own.
+bool joinsSession();
+
 }  // namespace host

@@ -6,14 +6,20 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
-#include <fstream>
-#include <sstream>
 
 #include "host/key_recording.h"
+#include "host/small_file.h"
 #include "host/text_screen.h"
 #include "host/wav_file.h"
 
 namespace host {
+
+namespace {
+
+// Far beyond any script a tester writes; endless input stops here.
+constexpr std::size_t kLargestScript = 16 * 1024 * 1024;
+
+}  // namespace
 
 bool isSet(const char* name) {
     const char* value = std::getenv(name);
@@ -33,14 +39,13 @@ std::optional<Script> loadScript(const std::string& programName, const std::file
     const char* variable = hasValue("SKI_REPLAY") ? "SKI_REPLAY" : "SKI_SCRIPT";
     if (!hasValue(variable)) return Script{};
     const char* name = std::getenv(variable);
-    std::ifstream in(startFolder / name, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!in) {
-        std::fprintf(stderr, "%s: cannot read the script %s\n", programName.c_str(), name);
+    std::string text;
+    std::string error;
+    if (readSmallFile(startFolder / name, kLargestScript, text, error) != SmallFileRead::read) {
+        std::fprintf(stderr, "%s: cannot read the script %s: %s\n", programName.c_str(), name, error.c_str());
         return std::nullopt;
     }
-    Script script = parseScript(text.str());
+    Script script = parseScript(text);
     if (script.error) {
         std::fprintf(stderr, "%s: %s line %d: %s\n", programName.c_str(), name, script.error->line,
                      script.error->message.c_str());

@@ -1,13 +1,15 @@
 // One setting a line, so that a player can read and mend the file by hand.
 #include "host/window_settings.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <charconv>
 #include <cstring>
 #include <fstream>
-#include <sstream>
+
+#include "host/small_file.h"
 
 namespace host {
 
@@ -15,6 +17,7 @@ namespace {
 
 constexpr int kSmallestSide = 64;
 constexpr int kLargestSide = 16384;
+constexpr std::size_t kLargestSettingsFile = 64 * 1024;
 
 std::optional<int> sideLength(std::string_view value) {
     int number = 0;
@@ -67,11 +70,16 @@ WindowSettings parseWindowSettings(std::string_view text) {
     return settings;
 }
 
-WindowSettings loadWindowSettings(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return in ? parseWindowSettings(text.str()) : WindowSettings{};
+WindowSettings loadWindowSettings(const std::filesystem::path& path, std::string* problem) {
+    std::string text;
+    std::string error;
+    if (readSmallFile(path, kLargestSettingsFile, text, error) == SmallFileRead::read) return parseWindowSettings(text);
+    // A file that could never be one is worth a word; a missing or unreadable one is not.
+    struct stat info {};
+    if (problem != nullptr && stat(path.c_str(), &info) == 0 &&
+        (!S_ISREG(info.st_mode) || static_cast<std::size_t>(info.st_size) > kLargestSettingsFile))
+        *problem = error;
+    return {};
 }
 
 bool saveWindowSettings(const std::filesystem::path& path, const WindowSettings& settings, std::string& error) {

@@ -24,8 +24,9 @@ std::optional<std::filesystem::path> windowSettingsPath(const char* configHome, 
 // out of range keeps its default, and other lines are ignored.
 WindowSettings parseWindowSettings(std::string_view text);
 
-// The defaults when there is no file or it cannot be read.
-WindowSettings loadWindowSettings(const std::filesystem::path& path);
+// The defaults when there is no file or it cannot be read. A file that is no settings file at all
+// (not a regular file, or far larger than any could be) also says why in problem, if given.
+WindowSettings loadWindowSettings(const std::filesystem::path& path, std::string* problem = nullptr);
 
 // Makes the folder if need be, and writes a new file that replaces the old one only once it is
 // whole. False, with the reason in error, when it cannot.

@@ -1,6 +1,7 @@
 // Whole sessions of the probe program, headless: virtual time, script events, snapshots and
 // dumps, the end of a session, child programs on the shared machine, and the recording.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -138,6 +139,19 @@ TEST(HeadlessSession, AMalformedScriptStopsTheProgramBeforeItStarts) {
     EXPECT_EQ(run.result.exitStatus, 1);
     EXPECT_EQ(run.result.standardOutput, "");
     EXPECT_NE(run.result.standardError.find("line 3"), std::string::npos) << run.result.standardError;
+}
+
+// Each would wait in the open forever, read without end, or run as an empty script.
+TEST(HeadlessSession, AScriptThatIsNoRegularFileStopsTheProgramBeforeItStarts) {
+    const fs::path folder = testsupport::freshFolder("host_" + testName());
+    ASSERT_EQ(mkfifo((folder / "fifo").c_str(), 0666), 0);
+    fs::create_directory(folder / "folder");
+    for (const std::string script : {"fifo", "/dev/zero", "folder"}) {
+        const ProgramRun run = testsupport::runHeadless(HOST_PROBE, folder, "", {{"SKI_SCRIPT", script}}, {"print started"});
+        EXPECT_EQ(run.exitStatus, 1) << script;
+        EXPECT_EQ(run.standardOutput, "") << script;
+        EXPECT_NE(run.standardError.find("cannot read the script " + script), std::string::npos) << run.standardError;
+    }
 }
 
 TEST(HeadlessSession, WithoutADisplayAWindowedProgramSaysHowToRunHeadless) {

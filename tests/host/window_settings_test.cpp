@@ -1,6 +1,7 @@
 // The window's remembered size and fullscreen state: where the file lives, how it is read when
 // a player or a crash has spoiled it, and how it is replaced.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -66,6 +67,23 @@ TEST(WindowSettings, ASavedFileReadsBackAndReplacesTheOldOneWhole) {
     int files = 0;
     for ([[maybe_unused]] const fs::directory_entry& entry : fs::directory_iterator(path.parent_path())) ++files;
     EXPECT_EQ(files, 1) << "a new file was left beside the settings";
+}
+
+// A FIFO would hold the window's opening forever, /dev/zero would fill the memory.
+TEST(WindowSettings, AFileThatIsNoSettingsFileAtAllIsReported) {
+    const fs::path folder = testsupport::freshFolder("host_settings_no_file");
+    ASSERT_EQ(mkfifo((folder / "fifo").c_str(), 0666), 0);
+    fs::create_symlink("/dev/zero", folder / "zero");
+    fs::create_directory(folder / "folder");
+    std::ofstream(folder / "huge", std::ios::binary) << std::string(100 * 1024, '#');
+    for (const char* name : {"fifo", "zero", "folder", "huge"}) {
+        std::string problem;
+        EXPECT_EQ(host::loadWindowSettings(folder / name, &problem), WindowSettings{}) << name;
+        EXPECT_FALSE(problem.empty()) << name;
+    }
+    std::string problem;
+    EXPECT_EQ(host::loadWindowSettings(folder / "missing", &problem), WindowSettings{});
+    EXPECT_EQ(problem, "") << "a missing file is the usual first start";
 }
 
 TEST(WindowSettings, AFileThatCannotBeWrittenIsReportedAndLeavesNothingBehind) {
