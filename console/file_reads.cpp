@@ -14,6 +14,13 @@ namespace console {
 namespace {
 
 constexpr int kEndOfFile = -1;
+// The longest string the programs can hold; a file with a longer line or item is none of theirs,
+// and a huge one must not fill the memory before that shows.
+constexpr std::size_t kLongestText = 32767;
+
+void keepTaking(const std::string& text) {
+    if (text.size() >= kLongestText) raiseError(75);
+}
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -103,6 +110,7 @@ float FileTable::readNumberItem(int number) {
     std::string text;
     for (int c = peekByte(file); c != kEndOfFile && c != ' ' && c != ',' && c != '\r' && c != '\n';
          c = peekByte(file)) {
+        keepTaking(text);
         text += static_cast<char>(c);
         takeByte(file);
     }
@@ -130,6 +138,7 @@ std::string FileTable::readWholeLine(int number) {
     if (peekByte(file) == kEndOfFile) raiseError(62);
     std::string line;
     for (int c = peekByte(file); c != kEndOfFile && c != '\r' && c != '\n'; c = peekByte(file)) {
+        keepTaking(line);
         if (c != 0) line += static_cast<char>(c);
         takeByte(file);
     }

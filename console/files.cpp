@@ -26,15 +26,22 @@ bool isValidNumber(int number) { return number >= FileTable::kLowestNumber && nu
     raiseError(53);
 }
 
-int openRetrying(const std::string& path, int flags) {
+}  // namespace
+
+int openRegularFile(const std::string& path, int flags) {
     int handle = -1;
     do {
-        handle = open(path.c_str(), flags | O_CLOEXEC, 0666);
+        handle = open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
     } while (handle < 0 && errno == EINTR);
+    if (handle < 0) return -1;
+    struct stat info {};
+    if (fstat(handle, &info) != 0 || !S_ISREG(info.st_mode)) {
+        close(handle);
+        errno = EACCES;
+        return -1;
+    }
     return handle;
 }
-
-}  // namespace
 
 int fileErrorNumber(int systemError) {
     switch (systemError) {
@@ -130,10 +137,9 @@ void FileTable::openFile(std::string_view name, int number, FileMode mode) {
     files_[static_cast<std::size_t>(number)] = std::move(file);
 }
 
-// A folder opens like a file here, but it cannot be read as one.
-void FileTable::keepReadableHandle(OpenFile& file, int handle) {
+void FileTable::keepHandle(OpenFile& file, int handle) {
     struct stat info {};
-    if (fstat(handle, &info) != 0 || S_ISDIR(info.st_mode)) {
+    if (fstat(handle, &info) != 0) {
         close(handle);
         raiseError(75);
     }
@@ -143,12 +149,12 @@ void FileTable::keepReadableHandle(OpenFile& file, int handle) {
 }
 
 void FileTable::openInput(OpenFile& file, const std::string& path) {
-    const int handle = openRetrying(path, O_RDONLY);
+    const int handle = openRegularFile(path, O_RDONLY);
     if (handle < 0) {
         if (errno == ENOENT) raiseMissing(path);
         raiseFileError(errno);
     }
-    keepReadableHandle(file, handle);
+    keepHandle(file, handle);
 }
 
 namespace {
@@ -162,24 +168,44 @@ bool isRefusal(int systemError) {
 }  // namespace
 
 void FileTable::openBinary(OpenFile& file, const std::string& path) {
-    int handle = openRetrying(path, O_RDWR | O_CREAT);
+    int handle = openRegularFile(path, O_RDWR | O_CREAT);
     const int firstError = errno;
-    if (handle < 0 && isRefusal(errno)) handle = openRetrying(path, O_WRONLY | O_CREAT);
-    if (handle < 0 && isRefusal(errno)) handle = openRetrying(path, O_RDONLY);
+    if (handle < 0 && isRefusal(errno)) handle = openRegularFile(path, O_WRONLY | O_CREAT);
+    if (handle < 0 && isRefusal(errno)) handle = openRegularFile(path, O_RDONLY);
     if (handle < 0) {
         // Only a read was left to try, and there is nothing to read: the creation was refused.
         if (errno == ENOENT && isRefusal(firstError)) raiseError(75);
         raiseFileError(errno);
     }
-    keepReadableHandle(file, handle);
+    keepHandle(file, handle);
 }
 
 namespace {
+
+constexpr int kLongestLinkChain = 40;  // the kernel's own limit
+
+// A link that another user owns is never followed: where others may write into the folder, it
+// could lead the new content into any file of the player's. The kernel's rule for sticky folders.
+void checkLinkOwners(const std::string& path) {
+    std::string at = path;
+    for (int hops = 0; hops < kLongestLinkChain; ++hops) {
+        struct stat info {};
+        if (lstat(at.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return;
+        if (info.st_uid != geteuid()) raiseError(75);
+        std::string target(static_cast<std::size_t>(info.st_size) + 1, '\0');
+        const ssize_t length = readlink(at.c_str(), target.data(), target.size());
+        if (length < 0 || static_cast<std::size_t>(length) >= target.size()) raiseError(75);
+        target.resize(static_cast<std::size_t>(length));
+        at = target.starts_with('/') ? target : splitFileName(at).folder + target;
+    }
+    raiseError(75);
+}
 
 // The file a symbolic link leads to, so that the new content goes there and the link stays.
 std::string followedLink(const std::string& path) {
     struct stat info {};
     if (lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
+    checkLinkOwners(path);
     char* real = realpath(path.c_str(), nullptr);
     if (real == nullptr) return path;
     std::string followed = real;
@@ -201,8 +227,11 @@ void FileTable::openOutput(OpenFile& file, const std::string& name) {
     struct stat oldInfo {};
     const bool oldExists = stat(path.c_str(), &oldInfo) == 0;
     if (!oldExists && errno != ENOENT) raiseFileError(errno);
-    if (oldExists && S_ISDIR(oldInfo.st_mode)) raiseError(75);
     if (oldExists) {
+        // Only a regular file can be replaced by one; one the player made read-only stays so.
+        if (!S_ISREG(oldInfo.st_mode) || (oldInfo.st_mode & 0222) == 0 ||
+            faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0)
+            raiseError(75);
         file.identity = identityOf(oldInfo);
         file.hasIdentity = true;
         if (isOpenElsewhere(file.identity)) raiseError(55);

@@ -100,7 +100,7 @@ private:
     void openInput(OpenFile& file, const std::string& path);
     void openOutput(OpenFile& file, const std::string& name);
     void openBinary(OpenFile& file, const std::string& path);
-    static void keepReadableHandle(OpenFile& file, int handle);
+    static void keepHandle(OpenFile& file, int handle);
     bool isOpenElsewhere(const FileIdentity& identity) const;
     bool isPendingOutput(const FileIdentity& folder, std::string_view name) const;
     void closeOpenFile(std::unique_ptr<OpenFile>& slot);

@@ -17,6 +17,13 @@ void checkFileName(std::string_view name);
 int fileErrorNumber(int systemError);
 [[noreturn]] void raiseFileError(int systemError);
 
+// Opens an existing file to read without ever waiting in the open (a FIFO would wait for a
+// writer forever) and keeps it only when it is a regular file: a device or a FIFO never ends,
+// a folder holds no bytes. Returns the handle, or -1 with errno set; anything but a regular file
+// is refused as the system refuses access (EACCES). flags is O_RDONLY or O_RDWR, with O_CREAT
+// if a missing file is to be made.
+int openRegularFile(const std::string& path, int flags);
+
 // Creates a scratch file in the folder ("" is the current one), locked for as long as it is
 // open so that no other program takes it for an abandoned one. Returns the handle and sets the
 // path, or returns -1 with errno set.

@@ -1,6 +1,9 @@
 // The image file loader.
 #include "console/image_file.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -26,8 +29,13 @@ struct CloseFile {
 void loadImageFile(std::string_view fileName, BlockStorage& storage, int elementIndex) {
     const std::span<std::uint8_t> target = storage.from(elementIndex);
 
-    std::unique_ptr<std::FILE, CloseFile> file(std::fopen(resolveFileName(fileName).c_str(), "rb"));
-    if (!file) raiseError(errno == ENOENT ? 53 : fileErrorNumber(errno));
+    const int handle = openRegularFile(resolveFileName(fileName), O_RDONLY);
+    if (handle < 0) raiseError(errno == ENOENT ? 53 : fileErrorNumber(errno));
+    std::unique_ptr<std::FILE, CloseFile> file(fdopen(handle, "rb"));
+    if (!file) {
+        close(handle);
+        raiseError(fileErrorNumber(errno));
+    }
 
     std::uint8_t header[kHeaderBytes];
     if (std::fread(header, 1, kHeaderBytes, file.get()) < kHeaderBytes) {

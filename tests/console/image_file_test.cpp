@@ -1,5 +1,7 @@
 // Loading image files into block storages: what is copied, and when it is refused.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 #include <string_view>
@@ -60,6 +62,16 @@ TEST_F(ImageFileTest, TheMarkerAndTheSegmentAndOffsetWordsAreNotLookedAt) {
 TEST_F(ImageFileTest, MissingFileIsFileNotFound) {
     console::BlockStorage storage(1, 10);
     EXPECT_EQ(errorNumberOf([&] { console::loadImageFile("NOWHERE.003", storage, 1); }), 53);
+}
+
+// A FIFO would wait for a writer in the open forever; /dev/zero and a folder hold no image.
+TEST_F(ImageFileTest, WhatIsNoRegularFileIsAnAccessError) {
+    ASSERT_EQ(mkfifo("SKAVRN.003", 0666), 0);
+    ASSERT_EQ(symlink("/dev/zero", "SKAVRN.004"), 0);
+    folder.write("SKAVRN.005/inside", "");
+    console::BlockStorage storage(1, 10);
+    for (const char* name : {"skavrn.003", "skavrn.004", "skavrn.005"})
+        EXPECT_EQ(errorNumberOf([&] { console::loadImageFile(name, storage, 1); }), 75) << name;
 }
 
 TEST_F(ImageFileTest, ShortHeaderIsBadFileMode) {

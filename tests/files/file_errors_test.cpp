@@ -1,6 +1,7 @@
 // Every file error number with its cause, and the failures that are no errors.
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -309,6 +310,71 @@ TEST(FileErrors, TheSystemRefusingAccessIs75) {
         EXPECT_EQ(number, c.number) << c.cause;
         EXPECT_EQ(folder.read("locked/old.txt"), "old") << c.cause;
     }
+}
+
+// Each open would wait forever on the FIFO or read /dev/zero without end; a child dies of the
+// alarm instead of hanging the test.
+TEST(FileErrors, WhatIsNoRegularFileIsRefusedWithoutWaiting) {
+    constexpr unsigned kGenerousSeconds = 60;
+    const Case cases[] = {
+        {"input of a FIFO", [](FileTable& f) { f.openFile("pipe", 1, FileMode::input); }, 75},
+        {"binary of a FIFO", [](FileTable& f) { f.openFile("PIPE", 1, FileMode::binary); }, 75},
+        {"output over a FIFO", [](FileTable& f) { f.openFile("pipe", 1, FileMode::output); }, 75},
+        {"input of /dev/zero", [](FileTable& f) { f.openFile("zero", 1, FileMode::input); }, 75},
+        {"binary of /dev/zero", [](FileTable& f) { f.openFile("zero", 1, FileMode::binary); }, 75},
+        {"output over /dev/zero", [](FileTable& f) { f.openFile("zero", 1, FileMode::output); }, 75},
+        {"output over a read-only file", [](FileTable& f) { f.openFile("SKAvrn.002", 1, FileMode::output); }, 75},
+        {"the longest line a string holds",
+         [](FileTable& f) {
+             f.openFile("longest.txt", 1, FileMode::input);
+             if (f.readWholeLine(1).size() != 32767) throw console::RunTimeError{1};
+         },
+         0},
+        {"a line longer than any string",
+         [](FileTable& f) {
+             f.openFile("longer.txt", 1, FileMode::input);
+             f.readWholeLine(1);
+         },
+         75},
+        {"an item longer than any string",
+         [](FileTable& f) {
+             f.openFile("longer.txt", 1, FileMode::input);
+             f.readNumberItem(1);
+         },
+         75},
+    };
+    for (const Case& c : cases) {
+        tests::ScratchFolder folder;
+        folder.write("SKAvrn.002", "old\r\n");
+        chmod("SKAvrn.002", 0444);
+        folder.write("longest.txt", std::string(32767, '7') + "\r\n");
+        folder.write("longer.txt", std::string(32768, '7') + "\r\n");
+        ASSERT_EQ(mkfifo("pipe", 0666), 0);
+        ASSERT_EQ(symlink("/dev/zero", "zero"), 0);
+        const int number = tests::errorNumberInChild([&] {
+            alarm(kGenerousSeconds);
+            FileTable files;
+            c.action(files);
+        });
+        EXPECT_EQ(number, c.number) << c.cause;
+        EXPECT_EQ(folder.read("SKAvrn.002"), "old\r\n") << c.cause;
+        EXPECT_EQ(folder.listing(), "SKAvrn.002 longer.txt longest.txt pipe zero") << c.cause;
+    }
+}
+
+// The folder may be one that others write into: a link they planted under an output file's name
+// must not lead the game's writing into another file of the player's.
+TEST(FileErrors, AnOutputNeverFollowsALinkOfAnotherUser) {
+    if (geteuid() != 0) GTEST_SKIP() << "only root can give a link to another user";
+    constexpr uid_t kNobody = 65534;
+    tests::ScratchFolder folder;
+    folder.write("players-own.txt", "precious");
+    ASSERT_EQ(symlink("players-own.txt", "Leveldat.001"), 0);
+    ASSERT_EQ(lchown("Leveldat.001", kNobody, kNobody), 0);
+    FileTable files;
+    EXPECT_EQ(testsupport::errorNumberOf([&] { files.openFile("LEVELDAT.001", 1, FileMode::output); }), 75);
+    EXPECT_EQ(folder.read("players-own.txt"), "precious");
+    EXPECT_EQ(folder.listing(), "Leveldat.001 players-own.txt");
 }
 
 TEST(FileErrors, NoHandleLeftIs67) {

@@ -1,16 +1,11 @@
 #include "tests/game/loading_watch.h"
 
 #include <fcntl.h>
-#include <poll.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <cerrno>
-#include <chrono>
-#include <csignal>
+#include <cstdarg>
 #include <stdexcept>
+#include <string_view>
 
-#include "tests/game/game_folder.h"
 #include "tests/game/screen.h"
 
 namespace gametest {
@@ -19,6 +14,8 @@ namespace {
 
 constexpr std::uint8_t kBiosTextMode = 0x03;
 constexpr int kLookedAt = 13;  // "...Loading..."
+
+LoadingWatch* activeWatch = nullptr;  // the wrapped open() has no other way to find it
 
 LoadingWatch::Look lookAt(const machine::MachineState& pc) {
     LoadingWatch::Look look;
@@ -42,52 +39,35 @@ LoadingWatch::Look lookAt(const machine::MachineState& pc) {
 }  // namespace
 
 LoadingWatch::LoadingWatch(const std::filesystem::path& folder, const std::string& imageFile)
-    : pipe_(folder / imageFile), bytes_(readFile(folder / imageFile)) {
-    std::filesystem::remove(pipe_);
-    if (mkfifo(pipe_.c_str(), 0644) != 0) throw std::runtime_error("cannot make the pipe " + pipe_.string());
+    : imageFile_(imageFile) {
+    if (!std::filesystem::is_regular_file(folder / imageFile)) throw std::runtime_error("no image file " + imageFile);
+    if (activeWatch != nullptr) throw std::logic_error("one loading watch at a time");
+    activeWatch = this;
 }
 
-LoadingWatch::~LoadingWatch() {
-    stop_ = true;
-    if (thread_.joinable()) thread_.join();
-}
+LoadingWatch::~LoadingWatch() { activeWatch = nullptr; }
 
-void LoadingWatch::start(const machine::MachineState& pc) {
-    std::signal(SIGPIPE, SIG_IGN);  // a game that stops reading must not end the test
-    thread_ = std::thread([this, &pc] { serve(pc); });
-}
+void LoadingWatch::start(const machine::MachineState& pc) { pc_ = &pc; }
 
-std::vector<LoadingWatch::Look> LoadingWatch::looks() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return looks_;
-}
-
-// A writer's open that does not wait succeeds only while the game is opening the pipe to read,
-// blocked until a writer comes: the one moment when the game touches nothing of the machine.
-void LoadingWatch::serve(const machine::MachineState& pc) {
-    while (!stop_) {
-        const int fd = open(pipe_.c_str(), O_WRONLY | O_NONBLOCK);
-        if (fd < 0) {
-            if (errno != ENXIO) return;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            continue;
-        }
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            looks_.push_back(lookAt(pc));
-        }
-        fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-        for (std::size_t written = 0; written < bytes_.size();) {
-            const ssize_t n = write(fd, bytes_.data() + written, bytes_.size() - written);
-            if (n <= 0) break;
-            written += static_cast<std::size_t>(n);
-        }
-        // The game reads what the header says and closes; only then may the next look begin.
-        pollfd gone{fd, 0, 0};
-        while (!stop_ && poll(&gone, 1, 10) == 0) {
-        }
-        close(fd);
-    }
+void LoadingWatch::noteOpen(const char* path) {
+    const std::string_view name = path;
+    const std::size_t slash = name.rfind('/');
+    if (pc_ != nullptr && name.substr(slash == std::string_view::npos ? 0 : slash + 1) == imageFile_)
+        looks_.push_back(lookAt(*pc_));
 }
 
 }  // namespace gametest
+
+extern "C" int __real_open(const char* path, int flags, ...);
+
+extern "C" int __wrap_open(const char* path, int flags, ...) {
+    mode_t mode = 0;
+    if ((flags & (O_CREAT | O_TMPFILE)) != 0) {
+        va_list arguments;
+        va_start(arguments, flags);
+        mode = static_cast<mode_t>(va_arg(arguments, int));
+        va_end(arguments);
+    }
+    if (gametest::activeWatch != nullptr) gametest::activeWatch->noteOpen(path);
+    return __real_open(path, flags, mode);
+}

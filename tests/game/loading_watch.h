@@ -1,13 +1,10 @@
-// A look at the screen in the middle of a level start. The first image file becomes a named
-// pipe: the game's read of it waits until this watch, on a thread of its own, has noted what
-// the screen shows and then hands over the file's real bytes.
+// A look at the screen in the middle of a level start. The test program is linked so that every
+// open() goes through this watch first (--wrap=open): the look is taken when the game opens the
+// first image file, before it reads a byte of it.
 #pragma once
 
-#include <atomic>
 #include <filesystem>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "machine/machine_state.h"
@@ -23,22 +20,23 @@ public:
         bool restBlank = false;  // rows 1 to 24 hold nothing
     };
 
-    // imageFile: a file of the folder that the game loads at every level start.
+    // imageFile: a file of the folder that the game loads at every level start. One watch at a
+    // time.
     LoadingWatch(const std::filesystem::path& folder, const std::string& imageFile);
     ~LoadingWatch();
+    LoadingWatch(const LoadingWatch&) = delete;
+    LoadingWatch& operator=(const LoadingWatch&) = delete;
 
     // Call once the machine exists (runGameInProcess's onStart).
     void start(const machine::MachineState& pc);
-    std::vector<Look> looks();
+    std::vector<Look> looks() const { return looks_; }
+
+    // From the wrapped open(), on the thread that opens.
+    void noteOpen(const char* path);
 
 private:
-    void serve(const machine::MachineState& pc);
-
-    std::filesystem::path pipe_;
-    std::string bytes_;
-    std::atomic<bool> stop_{false};
-    std::thread thread_;
-    std::mutex mutex_;
+    std::string imageFile_;
+    const machine::MachineState* pc_ = nullptr;
     std::vector<Look> looks_;
 };
 
