@@ -3,10 +3,16 @@
 #include "host/window.h"
 
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <vector>
 
+#include "host/descriptor_writes.h"
 #include "host/key_recording.h"
 #include "host/key_table.h"
 #include "host/png_file.h"
@@ -21,19 +27,25 @@ namespace {
 constexpr std::int64_t kLockPatienceNs = 5'000'000;  // then back to the window's own events
 constexpr std::size_t kErrorBytes = 512;
 
-// The first of frostvelline-001.png, frostvelline-002.png ... that does not exist yet.
-std::string freeScreenshotName() {
-    for (int number = 1;; ++number) {
-        char name[32];
-        std::snprintf(name, sizeof name, "frostvelline-%03d.png", number);
-        if (!std::filesystem::exists(name)) return name;
-    }
-}
-
+// Into the first of frostvelline-001.png, frostvelline-002.png ... that no file or link has:
+// made exclusively, so that a link planted under a free-looking name is never written through.
 void saveScreenshot(const machine::Frame& shot) {
-    const std::string name = freeScreenshotName();
-    if (std::string error; !writePng(name, shot, error))
-        std::fprintf(stderr, "cannot save the screenshot %s: %s\n", name.c_str(), error.c_str());
+    char name[32];
+    int handle = -1;
+    for (int number = 1; handle < 0; ++number) {
+        std::snprintf(name, sizeof name, "frostvelline-%03d.png", number);
+        handle = open(name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (handle < 0 && errno != EEXIST) {
+            std::fprintf(stderr, "cannot save the screenshot %s: %s\n", name, std::strerror(errno));
+            return;
+        }
+    }
+    const std::vector<std::uint8_t> png = encodePng(shot);
+    const bool written = writeAll(handle, png.data(), png.size());
+    const int writeError = errno;
+    if (close(handle) == 0 && written) return;
+    std::fprintf(stderr, "cannot save the screenshot %s: %s\n", name, std::strerror(written ? errno : writeError));
+    unlink(name);
 }
 
 // Only the module beside the running program is ever loaded, whatever the environment says.

@@ -5,6 +5,7 @@
 
 #include <signal.h>
 
+#include <filesystem>
 #include <string>
 
 #include "tests/host/xvfb_session.h"
@@ -51,6 +52,21 @@ TEST_F(WindowUnderXvfb, ShowsTheDisplayAtFourByThreeTakesKeysAndSavesScreenshots
     EXPECT_EQ(shot.height, 200);
     EXPECT_EQ(shot.at(0, 0), egaColour(15));
     EXPECT_EQ(shot.at(160, 100), egaColour(4));
+}
+
+// A link under the first free-looking name, dangling so that it looks free, is passed over.
+TEST_F(WindowUnderXvfb, AScreenshotNeverGoesThroughALink) {
+    std::filesystem::create_symlink(folder_ / "elsewhere.png", folder_ / "frostvelline-001.png");
+    const pid_t probe = startProbe("mode13; fill 4; key");
+    ASSERT_GT(probe, 0);
+    const std::optional<Screen> screen = screenShowing(egaColour(4));
+    if (!screen) kill(probe, SIGKILL);
+    ASSERT_TRUE(screen) << testsupport::readFile(folder_ / "probe.out.err");
+    EXPECT_EQ(xdotool("search --sync --name Frostvelline windowfocus --sync key F12 x"), 0);
+    ASSERT_TRUE(hosttest::waitForExit(probe));
+    EXPECT_FALSE(std::filesystem::exists(folder_ / "elsewhere.png"));
+    EXPECT_TRUE(std::filesystem::is_symlink(folder_ / "frostvelline-001.png"));
+    EXPECT_EQ(testsupport::readPng(folder_ / "frostvelline-002.png").width, 320);
 }
 
 TEST_F(WindowUnderXvfb, F11SwitchesBetweenCrispAndSmoothScaling) {
