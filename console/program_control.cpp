@@ -13,6 +13,24 @@ namespace console {
 namespace {
 
 constexpr std::size_t kLongestCommandLine = 124;
+// The game starts a viewer, one deep; a command interpreter that starts the game again would
+// otherwise nest programs until the system has no process left to give.
+constexpr std::uint32_t kDeepestNesting = 4;
+
+// One more program waiting for its child, for as long as this lives.
+class NestingLevel {
+public:
+    explicit NestingLevel(std::uint32_t& depth) : depth_(depth) {
+        if (depth_ >= kDeepestNesting) raiseError(5);
+        ++depth_;
+    }
+    ~NestingLevel() { --depth_; }
+    NestingLevel(const NestingLevel&) = delete;
+    NestingLevel& operator=(const NestingLevel&) = delete;
+
+private:
+    std::uint32_t& depth_;
+};
 
 }  // namespace
 
@@ -28,6 +46,7 @@ void ProgramControl::runChild(const std::string& commandLine) {
     stopMusic();
     machine::Machine& machine = console_.machine();
     const std::uint8_t callersMode = machine.pc().bios.videoMode;
+    const NestingLevel nesting(machine.pc().session.childDepth);
 
     const char* comspec = std::getenv("COMSPEC");
     if (comspec != nullptr && isProgram(comspec)) {

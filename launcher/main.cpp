@@ -7,9 +7,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <system_error>
 
+#include "console/folder_lock.h"
 #include "launcher/player_folder.h"
 
 namespace {
@@ -88,11 +90,16 @@ void printHelp(const fs::path& playerFolder, const fs::path& dataFolder) {
 }
 
 // The game's session reads these relative to the folder it starts in, which is the game folder;
-// the player meant the folder they typed the command in.
-bool anchorFileVariables(const fs::path& startFolder) {
+// the player meant the folder they typed the command in. Only they need that folder: a launcher
+// started from a folder that has gone away runs as long as nothing is named relative to it.
+bool anchorFileVariables() {
+    std::error_code error;
+    fs::path startFolder;
     for (const char* name : {"SKI_SCRIPT", "SKI_AUDIO", "SKI_RECORD", "SKI_REPLAY"}) {
         const char* value = std::getenv(name);
         if (value == nullptr || value[0] == '\0' || fs::path(value).is_absolute()) continue;
+        if (startFolder.empty()) startFolder = fs::current_path(error);
+        if (error || startFolder.empty()) return false;
         if (setenv(name, (startFolder / value).c_str(), 1) != 0) return false;
     }
     return true;
@@ -118,6 +125,13 @@ bool takeRunOptions(int argc, char** argv) {
         }
         setenv(variable, argv[i + 1], 1);
     }
+    return true;
+}
+
+bool isHeldByAGame(std::optional<console::FolderLock>& lock, const fs::path& playerFolder) {
+    if (!lock) lock.emplace(playerFolder.string());
+    if (lock->outcome() != console::FolderLock::Outcome::busy) return false;
+    std::fprintf(stderr, "frostvelline: %s: %s\n", console::kFolderBusyMessage, playerFolder.c_str());
     return true;
 }
 
@@ -152,18 +166,31 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "frostvelline: the game is not installed at %s\n", game.c_str());
         return 1;
     }
-    std::error_code error;
-    const fs::path startFolder = fs::current_path(error);
-    if (error || !anchorFileVariables(startFolder)) {
-        std::fprintf(stderr, "frostvelline: cannot tell the current folder\n");
+    if (!anchorFileVariables()) {
+        std::fprintf(stderr, "frostvelline: cannot tell the current folder, which a relative file name in "
+                             "SKI_SCRIPT, SKI_AUDIO, SKI_RECORD or SKI_REPLAY is taken from\n");
         return 1;
     }
+    const char* home = homeFolder();
+    if (const std::string reason = launcher::untrustedFolderReason(playerFolder, home != nullptr ? home : "");
+        !reason.empty()) {
+        std::fprintf(stderr,
+                     "frostvelline: refusing the game folder %s: %s; it must be yours alone "
+                     "(chmod go-w), or set XDG_DATA_HOME elsewhere\n",
+                     playerFolder.c_str(), reason.c_str());
+        return 1;
+    }
+    // Held while the folder is made ready; the game takes it anew once it runs.
+    std::optional<console::FolderLock> lock;
+    std::error_code noFolder;
+    if (fs::is_directory(playerFolder, noFolder) && isHeldByAGame(lock, playerFolder)) return 1;
     try {
         launcher::preparePlayerFolder(dataFolder, playerFolder);
     } catch (const fs::filesystem_error& failure) {
         std::fprintf(stderr, "frostvelline: %s\n", failure.what());
         return 1;
     }
+    if (isHeldByAGame(lock, playerFolder)) return 1;
     if (chdir(playerFolder.c_str()) != 0) {
         std::fprintf(stderr, "frostvelline: cannot enter %s: %s\n", playerFolder.c_str(), std::strerror(errno));
         return 1;

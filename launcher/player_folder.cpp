@@ -2,11 +2,16 @@
 #include "launcher/player_folder.h"
 
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -42,12 +47,45 @@ void makeFolders(const fs::path& folder) {
     if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) fail("cannot make the folder", folder, errno);
 }
 
-// A name beside `final` that no other start of the launcher uses at the same moment.
+// A name beside `final` that no other start of the launcher uses at the same moment:
+// ".NAME.PID.new".
 fs::path scratchNameFor(const fs::path& final) {
     // Built piece by piece: g++ 12 at -O3 warns falsely about "." + std::string.
     std::string name = final.filename().string();
     name.append(".").append(std::to_string(getpid())).append(".new");
     return final.parent_path() / name.insert(0, 1, '.');
+}
+
+// The process id in a scratch name of scratchNameFor's form, or 0.
+pid_t scratchOwner(const std::string& name) {
+    constexpr std::string_view kEnd = ".new";
+    if (name.size() < 2 + kEnd.size() || name[0] != '.' || !name.ends_with(kEnd)) return 0;
+    const std::string stem = name.substr(0, name.size() - kEnd.size());
+    const std::size_t dot = stem.rfind('.');
+    if (dot == 0 || dot + 1 == stem.size()) return 0;
+    pid_t pid = 0;
+    for (std::size_t i = dot + 1; i < stem.size(); ++i) {
+        if (stem[i] < '0' || stem[i] > '9' || pid > 99'999'999) return 0;
+        pid = pid * 10 + (stem[i] - '0');
+    }
+    return pid;
+}
+
+void removeAbandonedScratchFiles(const fs::path& playerFolder) {
+    for (const fs::path& entry : entriesOf(playerFolder)) {
+        const pid_t owner = scratchOwner(entry.filename().string());
+        if (owner > 0 && owner != getpid() && kill(owner, 0) != 0 && errno == ESRCH) fs::remove(entry);
+    }
+}
+
+bool isPrivateGroup(gid_t group) {
+    if (group != getgid()) return false;
+    const passwd* player = getpwuid(getuid());
+    const struct group* entry = getgrgid(group);
+    if (player == nullptr || entry == nullptr) return false;
+    for (char** member = entry->gr_mem; *member != nullptr; ++member)
+        if (std::strcmp(*member, player->pw_name) != 0) return false;
+    return true;
 }
 
 void linkDataFile(const fs::path& target, const fs::path& playerFolder) {
@@ -103,9 +141,25 @@ fs::path playerFolderPath(const char* xdgDataHome, const char* home) {
     return {};
 }
 
+std::string untrustedFolderReason(const fs::path& playerFolder, const fs::path& home) {
+    const fs::path top = home.lexically_normal();
+    for (fs::path folder = playerFolder.lexically_normal();; folder = folder.parent_path()) {
+        struct stat info {};
+        if (stat(folder.c_str(), &info) == 0) {
+            if (info.st_uid != getuid()) return folder.string() + " belongs to another user";
+            if ((info.st_mode & S_IWOTH) != 0 || ((info.st_mode & S_IWGRP) != 0 && !isPrivateGroup(info.st_gid)))
+                return folder.string() + " may be written by other users";
+        }
+        const fs::path above = folder.parent_path();
+        const fs::path inHome = above.lexically_relative(top);
+        if (above == folder || inHome.empty() || inHome == "." || *inHome.begin() == "..") return {};
+    }
+}
+
 void preparePlayerFolder(const fs::path& dataFolder, const fs::path& playerFolder) {
     const fs::path data = fs::canonical(dataFolder);
     makeFolders(playerFolder);
+    removeAbandonedScratchFiles(playerFolder);
     for (const fs::path& entry : entriesOf(data))
         if (fs::is_regular_file(entry) && !sameName(entry, kRecordsFileName)) linkDataFile(entry, playerFolder);
     copyRecordsIfMissing(data, playerFolder);

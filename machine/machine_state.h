@@ -96,6 +96,7 @@ struct SessionState {
     std::uint64_t displayWrites = 0;    // moves whenever a program draws; tells a busy loop from an idle one
     std::uint32_t nextScriptEvent = 0;  // index into the script, shared by every program of the session
     std::int32_t exitStatus = 0;
+    std::uint32_t childDepth = 0;       // programs now waiting for a child they started
     bool headless = false;
     bool ended = false;                 // the window was closed, the script said quit, or nothing is left to wait for
     char startFolder[kPathBytes] = {};  // relative script paths are relative to it

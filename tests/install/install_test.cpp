@@ -10,6 +10,7 @@
 
 #include "assets/tool/data_files.h"
 #include "assets/tool/install.h"
+#include "console/folder_lock.h"
 #include "tests/support/png_image.h"
 #include "tests/support/run_program.h"
 
@@ -218,6 +219,46 @@ TEST_F(InstalledGame, FileVariablesAreTakenFromTheFolderTheLauncherStartedIn) {
     const testsupport::ProgramRun replayed =
         runHeadless(launcher, start, "", data, {"--replay", "out/run.txt"});
     EXPECT_EQ(replayed.exitStatus, 0) << replayed.standardError;
+}
+
+// The launcher tells a second player start while a game runs, before it changes anything, and
+// one that finds a game folder others may write into refuses it.
+TEST_F(InstalledGame, TheLauncherStartsNoGameInAFolderThatIsHeldOrOpenToOthers) {
+    const fs::path dataHome = root / "data";
+    const fs::path folder = dataHome / "frostvelline";
+    fs::create_directories(folder);
+    {
+        const console::FolderLock held(folder.string());
+        ASSERT_EQ(held.outcome(), console::FolderLock::Outcome::held);
+        const testsupport::ProgramRun run = play(dataHome, kQuitWithScoreBoard);
+        EXPECT_NE(run.exitStatus, 0);
+        EXPECT_NE(run.standardError.find("a game is already running in this folder"), std::string::npos)
+            << run.standardError;
+        EXPECT_TRUE(fs::is_empty(folder)) << "the launcher prepared a folder a game holds";
+    }
+    fs::permissions(folder, fs::perms::all);
+    const testsupport::ProgramRun run = play(dataHome, kQuitWithScoreBoard);
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_NE(run.standardError.find("may be written by other users"), std::string::npos) << run.standardError;
+    EXPECT_TRUE(fs::is_empty(folder));
+}
+
+// Only a relative SKI_SCRIPT or SKI_AUDIO needs the folder the launcher was started in.
+TEST_F(InstalledGame, AStartFolderThatIsGoneMattersOnlyToRelativeFileVariables) {
+    const fs::path script = root / "quit.script";
+    std::ofstream(script) << "12500 type QUIT\n12600 key Enter\n";
+    const std::string fromAGoneFolder =
+        "mkdir gone && cd gone && rmdir \"$PWD\" && exec '" + (prefix / "bin/frostvelline").string() + "'";
+    const std::map<std::string, std::string> environment = {{"XDG_DATA_HOME", (root / "data").string()},
+                                                            {"SKI_SCRIPT", script.string()}};
+    testsupport::ProgramRun run = runHeadless("/bin/sh", root, "", environment, {"-c", fromAGoneFolder});
+    EXPECT_EQ(run.exitStatus, 0) << run.standardError;
+
+    std::map<std::string, std::string> withAudio = environment;
+    withAudio["SKI_AUDIO"] = "run.wav";
+    run = runHeadless("/bin/sh", root, "", withAudio, {"-c", fromAGoneFolder});
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_NE(run.standardError.find("cannot tell the current folder"), std::string::npos) << run.standardError;
 }
 
 TEST_F(InstalledGame, OptionsAnswerWithoutStartingTheGame) {

@@ -2,6 +2,7 @@
 // taken from the player.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <filesystem>
@@ -143,3 +144,51 @@ TEST_F(PlayerFolder, FailuresAreReportedNotPassedOver) {
 }
 
 }  // namespace
+
+// Another user who may write into the game folder, or into a folder above it, can plant links
+// there that the game would write through, or swap the folder for one of theirs.
+TEST_F(PlayerFolder, AFolderOthersMayWriteOrOwnIsNotTrusted) {
+    constexpr uid_t kNobody = 65534;
+    struct Case {
+        const char* what;
+        std::function<void(PlayerFolder&)> arrange;
+        const char* reason;  // empty: trusted
+        bool needsRoot = false;
+    };
+    const Case cases[] = {
+        {"none made yet", [](PlayerFolder&) {}, ""},
+        {"made by the launcher", [](PlayerFolder& f) { launcher::preparePlayerFolder(f.data, f.player); }, ""},
+        {"written by all", [](PlayerFolder& f) { fs::create_directories(f.player); chmod(f.player.c_str(), 0777); },
+         "frostvelline may be written by other users"},
+        {"a folder above it written by all",
+         [](PlayerFolder& f) { fs::create_directories(f.player); chmod(f.player.parent_path().parent_path().c_str(), 0757); },
+         ".local may be written by other users"},
+        {"another user's",
+         [](PlayerFolder& f) { fs::create_directories(f.player); chown(f.player.c_str(), kNobody, kNobody); },
+         "frostvelline belongs to another user", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.needsRoot && geteuid() != 0) continue;  // only root can give a folder away
+        SetUp();
+        c.arrange(*this);
+        const std::string reason = launcher::untrustedFolderReason(player, player.parent_path().parent_path().parent_path());
+        if (c.reason[0] == '\0') {
+            EXPECT_EQ(reason, "");
+        } else {
+            EXPECT_NE(reason.find(c.reason), std::string::npos) << reason;
+        }
+    }
+}
+
+// A start killed between making a scratch file and renaming it leaves the file behind.
+TEST_F(PlayerFolder, ScratchFilesOfStartsThatAreGoneAreSwept) {
+    fs::create_directories(player);
+    const std::string living = ".SKAVRN.003." + std::to_string(getppid()) + ".new";
+    for (const std::string name : {".SKAVRN.003.99999999.new", ".SKAvrn.002.99999998.new", living.c_str()})
+        writeFile(player / name, "");
+    launcher::preparePlayerFolder(data, player);
+    EXPECT_FALSE(fs::exists(player / ".SKAVRN.003.99999999.new"));
+    EXPECT_FALSE(fs::exists(player / ".SKAvrn.002.99999998.new"));
+    EXPECT_TRUE(fs::exists(player / living)) << "its start may still be running";
+}
