@@ -7,7 +7,10 @@ namespace host {
 
 void HeadlessFrontEnd::letTimePass(machine::MachineState& pc, std::uint64_t deadlineClocks, machine::WakeOn wake) {
     const std::uint64_t keysBefore = pc.keyboard.keysTyped;
-    if (wake == machine::WakeOn::emptyPoll) polls_.notePoll(pc);
+    // A loop that only polls lets the time of all its polls pass at once; script events still
+    // stop it at their own time.
+    if (wake == machine::WakeOn::emptyPoll && polls_.notePoll(pc))
+        deadlineClocks = polls_.idleDeadline(pc, deadlineClocks, nextEventClocks(pc));
     while (!sessionOver(pc)) {
         if (wake != machine::WakeOn::deadline && pc.keyboard.keysTyped != keysBefore) return;
         if (pc.session.nowClocks >= deadlineClocks) return;

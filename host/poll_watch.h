@@ -15,9 +15,16 @@ inline constexpr int kHungExitStatus = 2;
 // has drawn nothing and seen no key for two seconds of machine time.
 class PollWatch {
 public:
-    // At the start of every wait of an empty poll.
-    void notePoll(const machine::MachineState& pc);
+    // At the start of every wait of an empty poll. True when nothing has changed since the
+    // last one: no drawing, no key.
+    bool notePoll(const machine::MachineState& pc);
     bool idle(const machine::MachineState& pc) const;
+    // Such a loop sees nothing new until the next script event (nextEventClocks, kForever for
+    // none), the music engine's next tick, or, with no event left, the moment it counts as idle:
+    // the deadline of one poll (pollDeadlineClocks) becomes that of as many polls, each as long,
+    // as reach that moment.
+    std::uint64_t idleDeadline(const machine::MachineState& pc, std::uint64_t pollDeadlineClocks,
+                               std::uint64_t nextEventClocks) const;
 
 private:
     bool seen_ = false;

@@ -61,8 +61,9 @@ void SessionFrontEnd::advanceTo(machine::MachineState& pc, std::uint64_t toClock
     const bool wanted = (shared.recordingDescriptor >= 0 && !shared.recordingFailed) || shared.deviceOpen;
     while (pc.session.nowClocks < stop) {
         samples_.clear();
-        machine::passMachineTime(pc, std::min(stop, pc.session.nowClocks + kLongestSpanClocks),
-                                 speakerRenderer(shared.speaker, wanted ? &samples_ : nullptr));
+        // Unheard time passes in one span, however long.
+        const std::uint64_t spanEnd = wanted ? std::min(stop, pc.session.nowClocks + kLongestSpanClocks) : stop;
+        machine::passMachineTime(pc, spanEnd, speakerRenderer(shared.speaker, wanted ? &samples_ : nullptr));
         deliverSamples();
     }
     machine::Machine machine(pc, *this);

@@ -128,6 +128,15 @@ TEST(HeadlessSession, APollLoopWaitsAsLongAsTheScriptHasAKeyToCome) {
     EXPECT_EQ(linesOf(run.result.standardOutput), (Lines{"key 120 45", "now 71590800"}));
 }
 
+// Polling an empty keyboard costs nothing per millisecond: a key three years ahead comes
+// at its own time, with a snap on the way.
+TEST(HeadlessSession, APollLoopReachesAFarEventAtItsExactTime) {
+    const ProbeRun run = probe("poll; now", "50000000000 snap far.png\n100000000000 key x\n");
+    EXPECT_EQ(run.result.exitStatus, 0) << run.result.standardError;
+    EXPECT_EQ(linesOf(run.result.standardOutput), (Lines{"key 120 45", "now 119318000000000"}));
+    EXPECT_TRUE(fs::exists(run.folder / "far.png"));
+}
+
 TEST(HeadlessSession, QuitEndsTheSessionAtItsTime) {
     const ProbeRun run = probe("print before; wait 10000; print after", "500 quit\n");
     EXPECT_EQ(run.result.exitStatus, 0) << run.result.standardError;
