@@ -6,6 +6,7 @@
 #include <signal.h>
 
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -71,7 +72,7 @@ std::vector<testsupport::Rgb> triesCell(const View& v) {
 }
 bool dialogShown(const View& v) { return playfield(v) && v.share(280, 131, 380, 230, kGrey) > 0.05; }
 
-// The script's lines, with one more put in its place by time.
+// The script's lines, with one more put in its place by time, before the lines of its time.
 std::string withLine(const std::string& script, double atMs, const std::string& event) {
     std::string out;
     bool placed = false;
@@ -80,13 +81,15 @@ std::string withLine(const std::string& script, double atMs, const std::string& 
         const std::size_t end = script.find('\n', at);
         const std::string line = script.substr(at, end - at);
         at = end == std::string::npos ? script.size() : end + 1;
-        if (!placed && !line.empty() && line[0] != '#' && std::stod(line) > atMs) {
-            out += std::to_string(static_cast<long long>(atMs)) + " " + event + "\n";
+        if (!placed && !line.empty() && line[0] != '#' && std::stod(line) >= atMs) {
+            const std::string time = std::stod(line) == atMs ? line.substr(0, line.find(' '))
+                                                              : std::to_string(static_cast<long long>(std::ceil(atMs)));
+            out += time + " " + event + "\n";
             placed = true;
         }
         out += line + "\n";
     }
-    if (!placed) out += std::to_string(static_cast<long long>(atMs)) + " " + event + "\n";
+    if (!placed) out += std::to_string(static_cast<long long>(std::ceil(atMs))) + " " + event + "\n";
     return out;
 }
 
@@ -140,27 +143,31 @@ TEST_F(GameInTheWindow, ARecordedGameReplaysToTheSameRecordsAndScreenHeadlessAnd
     box_ = hosttest::extentOf(*prompt, std::nullopt);
     keys("search --sync --name Frostvelline windowfocus --sync type --delay 60 Ann");
     keys("key Return");
-    ASSERT_TRUE(showing(playfield)) << "no playfield";
+    keys("key p");
 
-    // Standing where the run starts, the skier meets a tree; the tries go down when the run
-    // starts again, and no key comes before.
-    std::vector<testsupport::Rgb> triesAtStart;
+    // Standing where the run starts, the skier meets a tree. The game is looked at only while
+    // it is paused, and runs about a second between looks, so a slow machine that takes long
+    // to see the screen loses no more than one try a look.
+    std::vector<testsupport::Rgb> triesFirstSeen;
     ASSERT_TRUE(showing([&](const View& v) {
-        triesAtStart = triesCell(v);
-        return playfield(v);
-    }));
-    ASSERT_TRUE(showing([&](const View& v) { return playfield(v) && triesCell(v) != triesAtStart; }))
-        << "no crash";
+        triesFirstSeen = triesCell(v);
+        return dialogShown(v);
+    })) << "no pause at the run's start";
+    bool crashed = false;
+    for (int look = 0; look < 20 && !crashed; ++look) {
+        keys("key Return sleep 1 key p");
+        ASSERT_TRUE(showing([&](const View& v) {
+            crashed = triesCell(v) != triesFirstSeen;
+            return dialogShown(v);
+        })) << "no pause";
+    }
+    ASSERT_TRUE(crashed) << "no crash";
 
     // Steering, held and pressed, and the window's own keys, which the recording leaves out.
     // A hold longer than the keyboard's repeat delay of half a second.
-    keys("keydown Left sleep 0.8 keyup Left key F9 key F10 key Right sleep 0.3 keydown Right sleep 0.7 keyup Right");
-    keys("key F11 key F11 key Up");
-    keys("key p");
-    ASSERT_TRUE(showing(dialogShown)) << "no pause";
     keys("key Return");
-    ASSERT_TRUE(showing([](const View& v) { return playfield(v) && !dialogShown(v); })) << "the pause did not end";
-    keys("key Left key Escape");
+    keys("keydown Left sleep 0.8 keyup Left key F9 key F10 key Right sleep 0.3 keydown Right sleep 0.7 keyup Right");
+    keys("key F11 key F11 key Up key Escape");
     ASSERT_TRUE(showing(dialogShown)) << "no quit dialog";
     // The board stands for five seconds. The window shows the machine only while the game waits,
     // and the game's first wait after y is the board's, so a later F12 takes the board.
@@ -178,14 +185,17 @@ TEST_F(GameInTheWindow, ARecordedGameReplaysToTheSameRecordsAndScreenHeadlessAnd
         EXPECT_EQ(recording.find(std::string(" key ") + windowKey + "\n"), std::string::npos) << recording;
     const std::vector<double> enters = timesOf(recording, " key Enter");
     const std::vector<double> answers = timesOf(recording, " key y");
-    ASSERT_FALSE(enters.empty()) << recording;
+    ASSERT_GE(enters.size(), 3u) << recording;
     ASSERT_FALSE(answers.empty()) << recording;
-    EXPECT_FALSE(timesOf(recording, " key p").empty()) << recording;
-    // The crash came about 1.5 s after the name, before any other key.
-    const double nameEntered = enters.front();
-    for (const double t : timesOf(recording, "")) EXPECT_FALSE(t > nameEntered && t < nameEntered + 2000) << recording;
-    const std::string replay = withLine(withLine(recording, nameEntered + 1600, "snap crash.png"),
-                                        answers.back() + 1000, "snap board.png");
+    // Each Enter after the name ends a pause: a snap just before it shows the paused game.
+    std::string replay = withLine(recording, answers.back() + 1000, "snap board.png");
+    for (std::size_t i = 1; i < enters.size(); ++i)
+        replay = withLine(replay, enters[i], "snap paused-" + std::to_string(i) + ".png");
+    // A crash costs a try: the tries of the first pause are not those of the last.
+    const auto triesOfPauses = [&] {
+        return std::pair(Screen::fromPng(folder_ / "paused-1.png").numberAt(10, 65),
+                         Screen::fromPng(folder_ / ("paused-" + std::to_string(enters.size() - 1) + ".png")).numberAt(10, 65));
+    };
 
     // Headless, in virtual time.
     std::ofstream(folder_ / "SKAvrn.002", std::ios::binary) << recordsAtStart;
@@ -193,7 +203,9 @@ TEST_F(GameInTheWindow, ARecordedGameReplaysToTheSameRecordsAndScreenHeadlessAnd
     ASSERT_EQ(headless.exitStatus, 0) << headless.standardError;
     EXPECT_EQ(readFile(folder_ / "SKAvrn.002"), records);
     EXPECT_EQ(readFile(folder_ / "board.png"), shot);
-    EXPECT_EQ(Screen::fromPng(folder_ / "crash.png").differencesFromReplace(loadPicture(folder_ / "Skavrn.022"), 280, 140), 0);
+    const auto [firstTries, lastTries] = triesOfPauses();
+    EXPECT_EQ(firstTries, " 4 ");
+    EXPECT_NE(lastTries, firstTries) << "no crash in the replay";
 
     // In the window, with the player's keys ignored.
     std::ofstream(folder_ / "SKAvrn.002", std::ios::binary) << recordsAtStart;
