@@ -7,31 +7,41 @@
 #include <span>
 #include <string_view>
 
+#include "host/in_process_session.h"
+
 namespace fuzz {
 
 using Input = std::span<const std::uint8_t>;
 
+// Every body gets the same session, made anew (HeadlessSession::reset) before each input; the
+// bodies that need no machine leave it alone.
+
 // A choice byte (layout, holdPalette), scale and offset choices, then the picture file.
-void pictureDecoder(Input input);
+void pictureDecoder(Input input, host::HeadlessSession& pc);
 // A choice byte (storage, element), then the image file; the block drawn at several places.
-void imageFile(Input input);
+void imageFile(Input input, host::HeadlessSession& pc);
 // A byte of read kinds (number item or whole line), then the text file, read to its end.
-void textFile(Input input);
+void textFile(Input input, host::HeadlessSession& pc);
 // Music strings, one a line, played one after another on a virtual clock.
-void music(Input input);
+void music(Input input, host::HeadlessSession& pc);
 // A mode byte, then keys as character and scan code pairs, read as typed lines.
-void readLine(Input input);
+void readLine(Input input, host::HeadlessSession& pc);
 // The text of a SKI_SCRIPT file.
-void script(Input input);
+void script(Input input, host::HeadlessSession& pc);
+// The text of the window's settings file.
+void settingsFile(Input input, host::HeadlessSession& pc);
+// The text of the level state file, read as the game reads it across a level change.
+void levelState(Input input, host::HeadlessSession& pc);
 
 struct Body {
     std::string_view name;
-    void (*run)(Input);
+    void (*run)(Input, host::HeadlessSession&);
 };
 
 inline constexpr Body kBodies[] = {
     {"picture_decoder", pictureDecoder}, {"image_file", imageFile}, {"text_file", textFile},
     {"music", music},                    {"read_line", readLine},   {"script", script},
+    {"settings_file", settingsFile},     {"level_state", levelState},
 };
 
 }  // namespace fuzz

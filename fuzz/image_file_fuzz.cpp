@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
+#include <vector>
 #include <memory>
 
 #include "console/console.h"
@@ -41,7 +43,7 @@ bool blockFits(const console::BlockStorage& storage, int element, Place place) {
 
 }  // namespace
 
-void imageFile(Input input) {
+void imageFile(Input input, host::HeadlessSession& pc) {
     InputBytes in(input);
     const std::uint8_t choice = in.take();
     const int elements = kStorageElements[choice % std::size(kStorageElements)];
@@ -50,7 +52,6 @@ void imageFile(Input input) {
     const std::span<const std::uint8_t> file = in.rest();
     writeFile("IMAGE.001", file);
 
-    host::HeadlessSession pc;
     console::Console con(pc.machine());
     con.setDisplayMode(9);
     console::BlockStorage storage(1, elements);
@@ -75,20 +76,28 @@ void imageFile(Input input) {
     require(file.size() < 7 || std::memcmp(storage.from(element).data(), file.data() + 7, copied) == 0,
             "the data bytes are copied unchanged");
 
-    auto before = std::make_unique<machine::MachineState>();
-    for (std::size_t i = 0; i < std::size(kPlaces); ++i) {
-        const Place place = kPlaces[i];
-        std::memcpy(before->vga.planes, pc.pc().vga.planes, sizeof before->vga.planes);
-        const int action = static_cast<int>(i % 5);
-        const int drawError =
-            testsupport::errorNumberOf([&] { con.drawBlock(place.x, place.y, storage, element, action); });
-        if (blockFits(storage, element, place)) {
-            require(drawError == 0, "a block that fits is drawn");
-        } else {
-            require(drawError == 5, "a block that does not fit is error 5");
-            require(std::memcmp(before->vga.planes, pc.pc().vga.planes, sizeof before->vga.planes) == 0,
-                    "a refused block leaves the screen as it was");
+    // The places where the block cannot go first, all against one picture of the screen taken
+    // before them; then the places where it fits. A plane at a time, so that the copy stays small.
+    bool anyRefused = false;
+    for (const Place place : kPlaces) anyRefused = anyRefused || !blockFits(storage, element, place);
+    std::vector<std::vector<std::uint8_t>> before;
+    before.reserve(std::size(pc.pc().vga.planes));
+    if (anyRefused)
+        for (const auto& plane : pc.pc().vga.planes) before.emplace_back(std::begin(plane), std::end(plane));
+    for (const bool fitting : {false, true}) {
+        for (std::size_t i = 0; i < std::size(kPlaces); ++i) {
+            const Place place = kPlaces[i];
+            if (blockFits(storage, element, place) != fitting) continue;
+            const int action = static_cast<int>(i % 5);
+            const int drawError =
+                testsupport::errorNumberOf([&] { con.drawBlock(place.x, place.y, storage, element, action); });
+            require(drawError == (fitting ? 0 : 5), fitting ? "a block that fits is drawn"
+                                                            : "a block that does not fit is error 5");
         }
+        if (fitting) break;
+        for (std::size_t plane = 0; plane < before.size(); ++plane)
+            require(std::memcmp(before[plane].data(), pc.pc().vga.planes[plane], before[plane].size()) == 0,
+                    "a refused block leaves the screen as it was");
     }
 }
 

@@ -10,7 +10,9 @@
 
 namespace {
 
-void (*body)(fuzz::Input) = nullptr;
+void (*body)(fuzz::Input, host::HeadlessSession&) = nullptr;
+// One machine for every input: making one is far slower than setting one back.
+host::HeadlessSession* session = nullptr;
 
 }  // namespace
 
@@ -22,10 +24,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
         std::exit(2);
     }
     fuzz::enterScratchFolder();
+    session = new host::HeadlessSession;  // lives as long as the program
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    body(fuzz::Input(data, size));
+    session->reset();
+    body(fuzz::Input(data, size), *session);
     return 0;
 }

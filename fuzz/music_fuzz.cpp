@@ -12,9 +12,8 @@
 
 namespace fuzz {
 
-void music(Input input) {
+void music(Input input, host::HeadlessSession& pc) {
     const std::string_view text(reinterpret_cast<const char*>(input.data()), input.size());
-    host::HeadlessSession pc;
     console::MusicPlayer player(pc.machine());
     std::size_t from = 0;
     while (from <= text.size()) {

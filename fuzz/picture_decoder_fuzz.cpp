@@ -60,7 +60,7 @@ bool paletteIsBlack(const machine::MachineState& pc, int layout, int entries) {
 
 }  // namespace
 
-void pictureDecoder(Input input) {
+void pictureDecoder(Input input, host::HeadlessSession& pc) {
     InputBytes in(input);
     const std::uint8_t settings = in.take();
     const int layoutChoice = settings % kLayoutChoices;
@@ -77,7 +77,6 @@ void pictureDecoder(Input input) {
     const std::span<const std::uint8_t> file = in.rest();
     writeFile("PICTURE.GIF", file);
 
-    host::HeadlessSession pc;
     viewer::VideoWriter writer(pc.machine());
     const int layout = layoutChoice < 5 ? layoutChoice : 0;
     machine::biosSetMode(pc.pc(), kLayouts[layout].biosMode);

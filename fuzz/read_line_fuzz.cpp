@@ -15,14 +15,13 @@ constexpr std::uint64_t kKeyGapClocks = machine::kTimerClocksPerSecond / 20;
 
 }  // namespace
 
-void readLine(Input input) {
+void readLine(Input input, host::HeadlessSession& pc) {
     InputBytes in(input);
     const std::uint8_t mode = in.take();
     const int row = in.take() % 25 + 1;
     const int column = in.take() % 80 + 1;
     const std::string prompt(in.take() % 90, '?');
 
-    host::HeadlessSession pc;
     std::uint64_t at = 0;
     while (!in.empty()) {
         const std::uint8_t character = in.take();

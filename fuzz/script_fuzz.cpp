@@ -9,7 +9,7 @@
 
 namespace fuzz {
 
-void script(Input input) {
+void script(Input input, host::HeadlessSession&) {
     const std::string_view text(reinterpret_cast<const char*>(input.data()), input.size());
     const host::Script parsed = host::parseScript(text);
     const auto lines = static_cast<int>(std::count(text.begin(), text.end(), '\n')) + 1;

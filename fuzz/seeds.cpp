@@ -180,5 +180,16 @@ int main(int argc, char** argv) {
     writeSeed(scripts, "recording", textBytes("# Frostvelline 3.3.0 recording, 20 ticks a second\n12268.931 key A\n"
                                               "12396.912 key Enter\n24717.3678 key Left\n28215.000001 key y\n"
                                               "31000.5 quit\n"));
+    // The window's settings file.
+    const fs::path settings = seeds / "settings_file";
+    writeSeed(settings, "saved", textBytes("# The Frostvelline window, as it was when it last closed.\nwidth 960\n"
+                                           "height 720\nfullscreen no\n"));
+    writeSeed(settings, "mended-by-hand", textBytes("  width\t1920 \r\nheight 63\nfullscreen yes\nheight 99999\nzoom 2\n"));
+
+    // The level state file as the game writes it at a level change.
+    const fs::path levelStates = seeds / "level_state";
+    writeSeed(levelStates, "level-two", textBytes(" 2 \r\n 131 \r\n 42.3 \r\nAnn\r\n 4 \r\n 31.5 \r\n 500 \r\n 0 \r\n"
+                                                  "Bob\r\nCid\r\nDee\r\n"));
+    writeSeed(levelStates, "cut-short", textBytes(" 3 \r\n 1.677722E+07 \r\n"));
     return 0;
 }

@@ -11,7 +11,7 @@
 
 namespace fuzz {
 
-void textFile(Input input) {
+void textFile(Input input, host::HeadlessSession&) {
     InputBytes in(input);
     const std::uint8_t readKinds = in.take();  // bit k set: the k-th read (of every eight) is a whole line
     const std::span<const std::uint8_t> file = in.rest();

@@ -52,6 +52,9 @@ void quitDialog(Game& g);
 void readRecords(Game& g);
 void writeRecords(Game& g);
 void updateRecords(Game& g);
+// The level state file that carries the state across the reset of a level change.
+void writeLevelState(Game& g);
+void readLevelState(Game& g);
 [[noreturn]] void scoreBoard(Game& g);
 Next endOfLevel(Game& g);
 

@@ -55,6 +55,18 @@ void endOfLevelSequence(Game& g) {
     animationStep(g, clock);
 }
 
+[[noreturn]] void finalSequence(Game& g) {
+    showPicture(g, "TLVKOPa LEVEL.005");
+    for (const char* command : {"TLVKopc skavrn.041", "TLVKopc skavrn.042", "TLVKopc skavrn.043",
+                                "TLVKopc skavrn.044", "TLVKop Skavrn.045"}) {
+        g.program.resetProgram(g.s);
+        showPicture(g, command);
+    }
+    g.program.endProgram();
+}
+
+}  // namespace
+
 void writeLevelState(Game& g) {
     const GameState& s = g.s;
     g.lastFileName = kLevelStateFile;
@@ -90,18 +102,6 @@ void readLevelState(Game& g) {
     s.highScoreName = g.files.readWholeLine(1);
     g.files.closeFile(1);
 }
-
-[[noreturn]] void finalSequence(Game& g) {
-    showPicture(g, "TLVKOPa LEVEL.005");
-    for (const char* command : {"TLVKopc skavrn.041", "TLVKopc skavrn.042", "TLVKopc skavrn.043",
-                                "TLVKopc skavrn.044", "TLVKop Skavrn.045"}) {
-        g.program.resetProgram(g.s);
-        showPicture(g, command);
-    }
-    g.program.endProgram();
-}
-
-}  // namespace
 
 Next endOfLevel(Game& g) {
     endOfLevelSequence(g);

@@ -14,14 +14,18 @@ namespace host {
 
 namespace {
 
+void makeHeadless(SharedSession& session) {
+    std::error_code noFolder;
+    const std::string folder = std::filesystem::current_path(noFolder).string();
+    session.pc->session.headless = true;
+    std::strncpy(session.pc->session.startFolder, folder.c_str(), machine::kPathBytes - 1);
+}
+
 SharedSession freshSession() {
     std::string error;
     std::optional<SharedSession> session = createSharedSession(error);
     if (!session) throw std::runtime_error("cannot make the machine: " + error);
-    std::error_code noFolder;
-    const std::string folder = std::filesystem::current_path(noFolder).string();
-    session->pc->session.headless = true;
-    std::strncpy(session->pc->session.startFolder, folder.c_str(), machine::kPathBytes - 1);
+    makeHeadless(*session);
     return *session;
 }
 
@@ -63,6 +67,19 @@ int InProcessFrontEnd::waitForChild(machine::MachineState& pc, int processId) {
 }
 
 HeadlessSession::HeadlessSession() : session_(freshSession()), machine_(*session_.pc, frontEnd_) {
+    lockMachine(*session_.pc);
+}
+
+void HeadlessSession::reset() {
+    unlockMachine(*session_.pc);
+    std::string error;
+    if (!resetSharedSession(session_, error)) throw std::runtime_error("cannot make the machine anew: " + error);
+    makeHeadless(session_);
+    frontEnd_.keys.clear();
+    frontEnd_.nextKey = 0;
+    frontEnd_.onWait = nullptr;
+    frontEnd_.eachSpan = nullptr;
+    frontEnd_.forgetPolls();
     lockMachine(*session_.pc);
 }
 

@@ -43,6 +43,8 @@ public:
 
     void letTimePass(machine::MachineState& pc, std::uint64_t deadlineClocks, machine::WakeOn wake) override;
     int waitForChild(machine::MachineState& pc, int processId) override;
+    // As made: no poll seen yet.
+    void forgetPolls() { polls_ = PollWatch{}; }
 
 private:
     PollWatch polls_;
@@ -65,6 +67,9 @@ public:
     InProcessFrontEnd& frontEnd() { return frontEnd_; }
     // The descriptor a child program joins by (SKI_MACHINE_FD).
     int descriptor() const { return session_.descriptor; }
+    // Everything as a fresh session has it, the machine and the front end, without making a new
+    // one: for many short runs one after another (fuzzing). Throws std::runtime_error.
+    void reset();
 
     // Runs a program body on the session; the session's status when it ended under the body.
     int run(const ProgramBody& body, const std::string& commandTail = "");

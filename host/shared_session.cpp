@@ -66,17 +66,24 @@ std::optional<SharedSession> createSharedSession(std::string& error) {
         return std::nullopt;
     }
     SharedSession session = mapped(memory, descriptor);
-    new (session.pc) machine::MachineState{};
-    new (session.host) HostShared{};
-    if (!initialiseLock(session.pc->lock)) {
-        error = "cannot make the machine lock";
+    if (!resetSharedSession(session, error)) {
         munmap(memory, kSessionBytes);
         close(descriptor);
         return std::nullopt;
     }
+    return session;
+}
+
+bool resetSharedSession(SharedSession& session, std::string& error) {
+    new (session.pc) machine::MachineState{};
+    new (session.host) HostShared{};
+    if (!initialiseLock(session.pc->lock)) {
+        error = "cannot make the machine lock";
+        return false;
+    }
     session.pc->layoutVersion = kLayoutVersion;
     machine::biosSetMode(*session.pc, 0x03);
-    return session;
+    return true;
 }
 
 std::optional<SharedSession> joinSharedSession(int descriptor, std::string& error) {

@@ -64,6 +64,10 @@ std::optional<SharedSession> joinSharedSession(int descriptor, std::string& erro
 // Unmaps the session and closes its descriptor; a child that joined keeps its own mapping.
 void releaseSharedSession(SharedSession& session);
 
+// The session's pages as createSharedSession leaves them, in place; nobody may hold the lock.
+// False, with the reason in error, when the lock cannot be made.
+bool resetSharedSession(SharedSession& session, std::string& error);
+
 // Lets the child program run on the machine until it ends, and returns its wait status.
 int waitForChildProcess(machine::MachineState& pc, int processId);
 

@@ -32,11 +32,13 @@ protected:
     static void SetUpTestSuite() { fuzz::enterScratchFolder(); }
 
     static void runAll(const fuzz::Body& body, const std::vector<fs::path>& inputs) {
+        host::HeadlessSession session;
         for (const fs::path& input : inputs) {
             SCOPED_TRACE(input.string());
             const std::vector<std::uint8_t> bytes = bytesOf(input);
             try {
-                body.run(bytes);
+                session.reset();
+                body.run(bytes, session);
             } catch (const fuzz::FuzzFailure& failure) {
                 ADD_FAILURE() << failure.what();
             }
