@@ -161,33 +161,43 @@ TEST(SafeReplace, AKilledWriterLeavesTheOldOrTheNewFileWhole) {
     const std::vector<std::string> lines = numberedLines(1000, "a new record line");
     const std::string fresh = linesText(lines);
 
-    // The kills are spread over about two rewrites, however long one takes here.
+    // The kills are spread over about two rewrites, however long one takes here; a busy machine
+    // can make one take far longer than measured, so the spread follows what the kills find.
     const auto started = std::chrono::steady_clock::now();
     {
         FileTable files;
         writeLines(files, "measure.txt", lines);
     }
     const auto rewrite = std::chrono::steady_clock::now() - started;
-    const auto spreadMicroseconds =
+    long spreadMicroseconds =
         std::max<long>(200, 2 * std::chrono::duration_cast<std::chrono::microseconds>(rewrite).count());
     std::remove("measure.txt");
 
     std::mt19937 random(2024);
-    std::uniform_int_distribution<long> delay(0, spreadMicroseconds);
     int sawOld = 0;
     int sawNew = 0;
     for (int round = 0; round < 300; ++round) {
         folder.write("SKAvrn.002", old);
+        int ready[2];
+        ASSERT_EQ(pipe(ready), 0);
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
+            close(ready[0]);
             FileTable files;
+            // The delay counts from here, not from the fork, whose cost a loaded machine inflates.
+            if (write(ready[1], "r", 1) != 1) _exit(2);
             try {
                 for (;;) writeLines(files, "skavrn.002", lines);
             } catch (...) {
             }
             _exit(1);
         }
+        close(ready[1]);
+        char mark = 0;
+        ASSERT_EQ(read(ready[0], &mark, 1), 1) << "the writer never started in round " << round;
+        close(ready[0]);
+        std::uniform_int_distribution<long> delay(0, spreadMicroseconds);
         std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
         kill(child, SIGKILL);
         int status = 0;
@@ -196,6 +206,8 @@ TEST(SafeReplace, AKilledWriterLeavesTheOldOrTheNewFileWhole) {
         const std::string content = folder.read("SKAvrn.002");
         ASSERT_TRUE(content == old || content == fresh) << "round " << round << ": " << content.size() << " bytes";
         (content == old ? sawOld : sawNew) += 1;
+        if (round >= 10 && sawNew == 0) spreadMicroseconds *= 2;
+        if (round >= 10 && sawOld == 0) spreadMicroseconds = std::max<long>(1, spreadMicroseconds / 2);
     }
     // Both outcomes happened, or the kills did not fall where they matter.
     EXPECT_GT(sawOld, 0);
