@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <string>
 
 #include "console/files.h"
@@ -146,19 +147,57 @@ std::string FileTable::readWholeLine(int number) {
     return line;
 }
 
-std::size_t FileTable::readBytes(int number, std::span<std::uint8_t> target) {
-    OpenFile& file = openedFile(number);
-    if (file.mode != FileMode::binary) raiseError(54);
+std::size_t FileTable::readAt(const OpenFile& file, std::int64_t position, std::uint8_t* target, std::size_t n) {
     std::size_t got = 0;
-    while (got < target.size()) {
-        const ssize_t part = pread(file.handle, target.data() + got, target.size() - got,
-                                   static_cast<off_t>(file.position + static_cast<std::int64_t>(got)));
+    while (got < n) {
+        const ssize_t part = pread(file.handle, target + got, n - got, static_cast<off_t>(position + static_cast<std::int64_t>(got)));
         if (part < 0 && errno == EINTR) continue;
         // A binary file that the system would only open for writing cannot be read.
         if (part < 0) raiseError(75);
         if (part == 0) break;
         got += static_cast<std::size_t>(part);
     }
+    return got;
+}
+
+// Small reads come out of one larger read; a target as large as the read-ahead is read straight.
+std::size_t FileTable::readAhead(OpenFile& file, std::span<std::uint8_t> target) {
+    std::size_t got = 0;
+    while (got < target.size()) {
+        const std::int64_t at = file.position + static_cast<std::int64_t>(got);
+        const std::int64_t held = file.aheadStart + static_cast<std::int64_t>(file.aheadBytes);
+        if (at >= file.aheadStart && at < held) {
+            const std::size_t n = std::min(target.size() - got, static_cast<std::size_t>(held - at));
+            std::memcpy(target.data() + got, file.ahead.get() + (at - file.aheadStart), n);
+            got += n;
+            continue;
+        }
+        const std::size_t wanted = target.size() - got;
+        if (wanted >= kReadAheadBytes) return got + readAt(file, at, target.data() + got, wanted);
+        if (!file.ahead) file.ahead = std::make_unique_for_overwrite<std::uint8_t[]>(kReadAheadBytes);
+        file.aheadStart = at;
+        file.aheadBytes = 0;
+        try {
+            file.aheadBytes = readAt(file, at, file.ahead.get(), kReadAheadBytes);
+        } catch (const RunTimeError&) {
+            // The bytes beyond the target might be what fails: only those asked for count.
+            return got + readAt(file, at, target.data() + got, wanted);
+        }
+        if (file.aheadBytes == 0) break;
+    }
+    return got;
+}
+
+void FileTable::dropReadAhead(const FileIdentity& identity) {
+    for (const std::unique_ptr<OpenFile>& slot : files_) {
+        if (slot && slot->hasIdentity && slot->identity == identity) slot->aheadBytes = 0;
+    }
+}
+
+std::size_t FileTable::readBytes(int number, std::span<std::uint8_t> target) {
+    OpenFile& file = openedFile(number);
+    if (file.mode != FileMode::binary) raiseError(54);
+    const std::size_t got = readAhead(file, target);
     std::fill(target.begin() + static_cast<std::ptrdiff_t>(got), target.end(), std::uint8_t{0});
     file.position += static_cast<std::int64_t>(target.size());
     return got;

@@ -102,6 +102,7 @@ void FileTable::appendLine(int number, std::string_view text) {
     std::string line(text);
     line += kLineEnd;
     if (file.mode == FileMode::binary) {
+        dropReadAhead(file.identity);  // under any number: what was read ahead may be written over
         if (!writeAll(file.handle, line, file.position)) raiseFileError(errno);
         file.position += static_cast<std::int64_t>(line.size());
         return;

@@ -28,14 +28,15 @@ bool isValidNumber(int number) { return number >= FileTable::kLowestNumber && nu
 
 }  // namespace
 
-int openRegularFile(const std::string& path, int flags) {
+int openRegularFile(const std::string& path, int flags, struct stat* info) {
     int handle = -1;
     do {
         handle = open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
     } while (handle < 0 && errno == EINTR);
     if (handle < 0) return -1;
-    struct stat info {};
-    if (fstat(handle, &info) != 0 || !S_ISREG(info.st_mode)) {
+    struct stat own {};
+    struct stat& checked = info != nullptr ? *info : own;
+    if (fstat(handle, &checked) != 0 || !S_ISREG(checked.st_mode)) {
         close(handle);
         errno = EACCES;
         return -1;
@@ -126,35 +127,43 @@ bool FileTable::isPendingOutput(const FileIdentity& folder, std::string_view nam
 void FileTable::openFile(std::string_view name, int number, FileMode mode) {
     checkNewFileNumber(number);
     checkFileName(name);
-    const std::string path = resolveFileName(name);
     auto file = std::make_unique<OpenFile>();
     file->mode = mode;
-    switch (mode) {
-        case FileMode::input: openInput(*file, path); break;
-        case FileMode::output: openOutput(*file, path); break;
-        case FileMode::binary: openBinary(*file, path); break;
+    if (mode == FileMode::output || !openExactName(*file, std::string(name))) {
+        const std::string path = resolveFileName(name);
+        switch (mode) {
+            case FileMode::input: openInput(*file, path); break;
+            case FileMode::output: openOutput(*file, path); break;
+            case FileMode::binary: openBinary(*file, path); break;
+        }
     }
     files_[static_cast<std::size_t>(number)] = std::move(file);
 }
 
-void FileTable::keepHandle(OpenFile& file, int handle) {
+// A name that opens as it is given is the one the case-blind search would find first, so the
+// search is made only when it does not; whatever fails here fails again there with its error.
+bool FileTable::openExactName(OpenFile& file, const std::string& name) {
     struct stat info {};
-    if (fstat(handle, &info) != 0) {
-        close(handle);
-        raiseError(75);
-    }
+    const int handle = openRegularFile(name, file.mode == FileMode::input ? O_RDONLY : O_RDWR, &info);
+    if (handle < 0) return false;
+    keepHandle(file, handle, info);
+    return true;
+}
+
+void FileTable::keepHandle(OpenFile& file, int handle, const struct stat& info) {
     file.handle = handle;
     file.identity = identityOf(info);
     file.hasIdentity = true;
 }
 
 void FileTable::openInput(OpenFile& file, const std::string& path) {
-    const int handle = openRegularFile(path, O_RDONLY);
+    struct stat info {};
+    const int handle = openRegularFile(path, O_RDONLY, &info);
     if (handle < 0) {
         if (errno == ENOENT) raiseMissing(path);
         raiseFileError(errno);
     }
-    keepHandle(file, handle);
+    keepHandle(file, handle, info);
 }
 
 namespace {
@@ -168,16 +177,36 @@ bool isRefusal(int systemError) {
 }  // namespace
 
 void FileTable::openBinary(OpenFile& file, const std::string& path) {
-    int handle = openRegularFile(path, O_RDWR | O_CREAT);
+    struct stat info {};
+    int handle = openRegularFile(path, O_RDWR | O_CREAT, &info);
     const int firstError = errno;
-    if (handle < 0 && isRefusal(errno)) handle = openRegularFile(path, O_WRONLY | O_CREAT);
-    if (handle < 0 && isRefusal(errno)) handle = openRegularFile(path, O_RDONLY);
+    if (handle < 0 && isRefusal(errno)) handle = openRegularFile(path, O_WRONLY | O_CREAT, &info);
+    if (handle < 0 && isRefusal(errno)) handle = openRegularFile(path, O_RDONLY, &info);
     if (handle < 0) {
         // Only a read was left to try, and there is nothing to read: the creation was refused.
         if (errno == ENOENT && isRefusal(firstError)) raiseError(75);
         raiseFileError(errno);
     }
-    keepHandle(file, handle);
+    keepHandle(file, handle, info);
+}
+
+void FileTable::openExistingBinary(std::string_view name, int number) {
+    checkNewFileNumber(number);
+    checkFileName(name);
+    auto file = std::make_unique<OpenFile>();
+    file->mode = FileMode::binary;
+    if (!openExactName(*file, std::string(name))) {
+        const std::string path = resolveFileName(name);
+        struct stat info {};
+        int handle = openRegularFile(path, O_RDWR, &info);
+        if (handle < 0 && isRefusal(errno)) handle = openRegularFile(path, O_RDONLY, &info);
+        if (handle < 0) {
+            if (errno == ENOENT) raiseMissing(path);
+            raiseFileError(errno);
+        }
+        keepHandle(*file, handle, info);
+    }
+    files_[static_cast<std::size_t>(number)] = std::move(file);
 }
 
 namespace {

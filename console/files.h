@@ -27,6 +27,8 @@ public:
     static constexpr int kLowestNumber = 1;
     static constexpr int kHighestNumber = 255;
     static constexpr std::size_t kBufferBytes = 512;
+    // A picture's header and its first chunk of image data come with one read.
+    static constexpr std::size_t kReadAheadBytes = 16384;
 
     FileTable() = default;
     // Output files still open are abandoned: their old content stays.
@@ -35,6 +37,10 @@ public:
     FileTable& operator=(const FileTable&) = delete;
 
     void openFile(std::string_view name, int number, FileMode mode);
+    // A binary open that creates nothing: what an input open, a close and a binary open give
+    // together, with the errors of the input open. Reading and writing, or reading alone where
+    // writing is refused (an input open succeeds only where reading is allowed).
+    void openExistingBinary(std::string_view name, int number);
     // Closing a number that is not open is no error. Each number is closed even when another
     // fails; the first failure is raised afterwards.
     void closeFile(int number);
@@ -84,8 +90,13 @@ private:
         std::array<char, kBufferBytes> buffer{};
         std::size_t bufferBytes = 0;
         std::size_t bufferNext = 0;
-        // Binary: the byte position in the file.
+        // Binary: the byte position in the file, and the bytes read ahead of it from aheadStart
+        // on. A write to the file under any number drops them; while it is open the table refuses
+        // output opens and deletes of it, so what is held is what a read would give.
         std::int64_t position = 0;
+        std::unique_ptr<std::uint8_t[]> ahead;
+        std::int64_t aheadStart = 0;
+        std::size_t aheadBytes = 0;
         // Output: where the content goes at the close.
         std::string targetPath;
         std::string scratchPath;
@@ -97,13 +108,19 @@ private:
 
     OpenFile& openedFile(int number);
     void checkNewFileNumber(int number) const;
+    bool openExactName(OpenFile& file, const std::string& name);
     void openInput(OpenFile& file, const std::string& path);
     void openOutput(OpenFile& file, const std::string& name);
     void openBinary(OpenFile& file, const std::string& path);
-    static void keepHandle(OpenFile& file, int handle);
+    // The handle and the identity of the file it has open, from the status its open checked.
+    static void keepHandle(OpenFile& file, int handle, const struct stat& info);
     bool isOpenElsewhere(const FileIdentity& identity) const;
     bool isPendingOutput(const FileIdentity& folder, std::string_view name) const;
     void closeOpenFile(std::unique_ptr<OpenFile>& slot);
+
+    // Binary reads: from the file at the position, into the target; the bytes got (0 at the end).
+    static std::size_t readAt(const OpenFile& file, std::int64_t position, std::uint8_t* target, std::size_t n);
+    static std::size_t readAhead(OpenFile& file, std::span<std::uint8_t> target);
 
     // Sequential reads.
     int peekByte(OpenFile& file);
@@ -114,6 +131,7 @@ private:
 
     // Writes.
     void appendLine(int number, std::string_view text);
+    void dropReadAhead(const FileIdentity& identity);
     void flushBuffer(OpenFile& file);
     void putInPlace(OpenFile& file);
     static void abandon(OpenFile& file);

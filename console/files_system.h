@@ -1,6 +1,8 @@
 // What the file services share about the host's file system: error numbers and scratch files.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -21,8 +23,8 @@ int fileErrorNumber(int systemError);
 // writer forever) and keeps it only when it is a regular file: a device or a FIFO never ends,
 // a folder holds no bytes. Returns the handle, or -1 with errno set; anything but a regular file
 // is refused as the system refuses access (EACCES). flags is O_RDONLY or O_RDWR, with O_CREAT
-// if a missing file is to be made.
-int openRegularFile(const std::string& path, int flags);
+// if a missing file is to be made. info, when given, gets the file's status.
+int openRegularFile(const std::string& path, int flags, struct stat* info = nullptr);
 
 // Creates a scratch file in the folder ("" is the current one), locked for as long as it is
 // open so that no other program takes it for an abandoned one. Returns the handle and sets the

@@ -72,6 +72,54 @@ TEST(BinaryReads, ChunksSayHowManyBytesCameFromTheFile) {
     }
 }
 
+// Reads of every size, across the edges of what was read ahead and past the end of the file,
+// give the file's bytes and zeros, as reading each byte from the file would.
+TEST(BinaryReads, ReadsOfAnySizeGiveTheFilesBytesInOrder) {
+    tests::ScratchFolder folder;
+    std::string content(40000, '\0');
+    for (std::size_t i = 0; i < content.size(); ++i) content[i] = static_cast<char>(i * 13 + i / 253);
+    folder.write("pic.gif", content);
+    const std::vector<std::vector<std::size_t>> patterns = {
+        {1, 2, 6, 768, 10000, 10000, 10000, 10000},
+        {FileTable::kReadAheadBytes - 1, 2, FileTable::kReadAheadBytes, 1, FileTable::kReadAheadBytes + 1},
+        {3, 39990, 20},
+        {40001},
+    };
+    for (const std::vector<std::size_t>& sizes : patterns) {
+        FileTable files;
+        files.openFile("PIC.GIF", 2, FileMode::binary);
+        std::size_t offset = 0;
+        for (const std::size_t size : sizes) {
+            std::vector<std::uint8_t> target(size, 0xaa);
+            const std::size_t fromFile = std::min(size, content.size() - std::min(offset, content.size()));
+            ASSERT_EQ(files.readBytes(2, target), fromFile) << "at " << offset;
+            for (std::size_t i = 0; i < size; ++i) {
+                const std::size_t at = offset + i;
+                ASSERT_EQ(target[i], at < content.size() ? static_cast<std::uint8_t>(content[at]) : 0) << at;
+            }
+            offset += size;
+        }
+    }
+}
+
+// A write lands among bytes that may already have been read ahead, under this number or another.
+TEST(BinaryReads, ReadsAfterAWriteSeeWhatWasWritten) {
+    tests::ScratchFolder folder;
+    folder.write("mixed.dat", "0123456789");
+    FileTable files;
+    files.openFile("mixed.dat", 1, FileMode::binary);
+    files.openFile("mixed.dat", 2, FileMode::binary);
+    std::string two(2, ' ');
+    files.readBytes(1, two);
+    files.readBytes(2, two);
+    files.writeStringLine(1, "ab");
+    std::string rest(6, ' ');
+    files.readBytes(1, rest);
+    EXPECT_EQ(rest, "6789" + std::string(2, '\0'));
+    files.readBytes(2, rest);
+    EXPECT_EQ(rest, "ab\r\n67");
+}
+
 TEST(BinaryReads, AMissingFileIsCreatedEmpty) {
     tests::ScratchFolder folder;
     FileTable files;

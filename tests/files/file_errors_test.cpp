@@ -34,6 +34,13 @@ void fillFolder(const tests::ScratchFolder& folder) {
     folder.write("overflow.txt", " 1E39 \r\n-3.5E+38\r\n1D40\r\n");
 }
 
+// Throws when file number 1 does not begin with the bytes expected.
+void expectBytes(FileTable& f, const std::string& expected) {
+    std::string bytes(expected.size(), ' ');
+    f.readBytes(1, bytes);
+    if (bytes != expected) throw console::RunTimeError{1};
+}
+
 void runCases(const std::vector<Case>& cases) {
     for (const Case& c : cases) {
         tests::ScratchFolder folder;
@@ -198,6 +205,21 @@ TEST(FileErrors, EachNumberHasItsCause) {
         {"input in a missing folder", [](FileTable& f) { f.openFile("nodir/x.txt", 1, FileMode::input); }, 76},
         {"output in a missing folder", [](FileTable& f) { f.openFile("nodir/x.txt", 1, FileMode::output); }, 76},
         {"binary in a missing folder", [](FileTable& f) { f.openFile("nodir/x.txt", 1, FileMode::binary); }, 76},
+        {"existing binary of a missing file", [](FileTable& f) { f.openExistingBinary("missing.gif", 1); }, 53},
+        {"existing binary in a missing folder", [](FileTable& f) { f.openExistingBinary("nodir/x.gif", 1); }, 76},
+        {"existing binary of a folder", [](FileTable& f) { f.openExistingBinary("FOLDER", 1); }, 75},
+        {"existing binary under a number in use",
+         [](FileTable& f) {
+             f.openFile("SKAvrn.002", 1, FileMode::input);
+             f.openExistingBinary("Picture.dat", 1);
+         },
+         55},
+        {"existing binary in any letter case",
+         [](FileTable& f) {
+             f.openExistingBinary("PICTURE.DAT", 1);
+             expectBytes(f, "GI");
+         },
+         0},
         {"delete in a missing folder", [](FileTable& f) { f.deleteFile("nodir/*"); }, 76},
         {"input below a file", [](FileTable& f) { f.openFile("SKAvrn.002/x", 1, FileMode::input); }, 76},
         {"output below a file", [](FileTable& f) { f.openFile("skavrn.002/x", 1, FileMode::output); }, 76},
@@ -257,6 +279,7 @@ TEST(FileErrors, AFailedOpenCreatesNothing) {
     FileTable files;
     EXPECT_THROW(files.openFile("missing.txt", 1, FileMode::input), console::RunTimeError);
     EXPECT_THROW(files.openFile("nodir/x.txt", 1, FileMode::output), console::RunTimeError);
+    EXPECT_THROW(files.openExistingBinary("missing.gif", 1), console::RunTimeError);
     EXPECT_EQ(folder.listing(), "");
     EXPECT_EQ(files.freeFileNumber(), 1);
 }
@@ -285,12 +308,17 @@ TEST(FileErrors, TheSystemRefusingAccessIs75) {
         {"binary creation in a locked folder",
          [](FileTable& f) { f.openFile("locked/new.dat", 1, FileMode::binary); }, 75},
         {"delete in a locked folder", [](FileTable& f) { f.deleteFile("LOCKED/OLD.TXT"); }, 75},
+        {"existing binary of an unreadable file", [](FileTable& f) { f.openExistingBinary("secret.txt", 1); }, 75},
+        {"existing binary of a read-only file opens for reading",
+         [](FileTable& f) {
+             f.openExistingBinary("LOCKED/OLD.TXT", 1);
+             expectBytes(f, "old");
+         },
+         0},
         {"binary of a read-only file opens with less access",
          [](FileTable& f) {
              f.openFile("locked/old.txt", 1, FileMode::binary);
-             std::string bytes(3, ' ');
-             f.readBytes(1, bytes);
-             if (bytes != "old") throw console::RunTimeError{1};
+             expectBytes(f, "old");
          },
          0},
     };
