@@ -148,19 +148,11 @@ std::int16_t decodePicture(console::FileTable& files, VideoWriter& writer, std::
                            std::int16_t& yScale) {
     if (fileName.find('.') == std::string::npos) fileName += ".GIF";
 
-    // The input open fails for a missing file and creates nothing; the binary open that the
-    // reads need would create it.
+    // An input open would find a missing file and create nothing, where the binary open that
+    // the reads need would create it: one open does both.
     bool readFailed = false;
     const int number = files.freeFileNumber();
-    const auto opened = [&](console::FileMode mode) {
-        return underDecoderTrap(readFailed, [&] { files.openFile(fileName, number, mode); });
-    };
-    if (!opened(console::FileMode::input)) {
-        files.closeFile(number);
-        return static_cast<std::int16_t>(DecodeResult::cannotOpen);
-    }
-    files.closeFile(number);
-    if (!opened(console::FileMode::binary)) {
+    if (!underDecoderTrap(readFailed, [&] { files.openExistingBinary(fileName, number); })) {
         files.closeFile(number);
         return static_cast<std::int16_t>(DecodeResult::cannotOpen);
     }
