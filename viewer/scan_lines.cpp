@@ -3,7 +3,6 @@
 #include "viewer/scan_lines.h"
 
 #include <algorithm>
-#include <array>
 #include <bit>
 #include <cstring>
 
@@ -194,21 +193,19 @@ void putPlaneBytes(machine::VgaState& vga, std::uint32_t offset, std::uint64_t e
 }
 
 #if defined(__SSE2__)
-constexpr std::array<std::uint8_t, 256> kReversedBits = [] {
-    std::array<std::uint8_t, 256> table{};
-    for (unsigned b = 0; b < 256; ++b) {
-        for (unsigned i = 0; i < 8; ++i) table[b] = static_cast<std::uint8_t>(table[b] | ((b >> i) & 1) << (7 - i));
-    }
-    return table;
-}();
+// Each group of 8 pixels in reverse order, so that the mask of top bits below has the first
+// pixel of a group in bit 7 of its byte, as the plane byte wants it.
+__m128i reversedGroupsOf8(__m128i pixels) {
+    const __m128i words = _mm_shufflehi_epi16(_mm_shufflelo_epi16(pixels, 0x1B), 0x1B);
+    return _mm_or_si128(_mm_slli_epi16(words, 8), _mm_srli_epi16(words, 8));
+}
 
-// Bit k of 16 pixels is the top bit of each byte once shifted up by 7 - k; the mask has the
-// first pixel lowest, the plane byte has it highest.
+// Bit k of 16 pixels is the top bit of each byte once shifted up by 7 - k: the two plane bytes
+// at once, the first in the low byte of the mask.
 template <int k>
-void putPlaneBytes16(machine::VgaState& vga, std::uint32_t offset, __m128i pixels) {
-    const auto bits = static_cast<unsigned>(_mm_movemask_epi8(_mm_slli_epi16(pixels, 7 - k)));
-    vga.planes[k][offset] = kReversedBits[bits & 0xFF];
-    vga.planes[k][offset + 1] = kReversedBits[bits >> 8];
+void putPlaneBytes16(machine::VgaState& vga, std::uint32_t offset, __m128i reversed) {
+    const auto bits = static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_slli_epi16(reversed, 7 - k)));
+    std::memcpy(&vga.planes[k][offset], &bits, sizeof bits);
 }
 #endif
 
@@ -246,7 +243,7 @@ bool planar16IntoPlanes(machine::VgaState& vga, const ScanRun& run) {
     }
 #if defined(__SSE2__)
     for (; left >= 16; left -= 16, pixels += 16, offset += 2) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels));
+        const __m128i v = reversedGroupsOf8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels)));
         putPlaneBytes16<0>(vga, offset, v);
         putPlaneBytes16<1>(vga, offset, v);
         putPlaneBytes16<2>(vga, offset, v);
