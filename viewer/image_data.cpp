@@ -17,30 +17,29 @@ bool ImageData::fillChunk() {
     return chunkEnd_ > 0;
 }
 
-std::size_t ImageData::readData(std::span<std::uint8_t> dest) {
-    std::size_t filled = 0;
-    while (filled < dest.size() && !ended_) {
-        if (chunkNext_ == chunkEnd_) {
-            // The next chunk only once the caller has nothing left: its read might fail.
-            if (filled > 0) break;
-            if (!fillChunk()) {
-                ended_ = true;
-                break;
+std::span<const std::uint8_t> ImageData::nextData() {
+    while (!ended_) {
+        if (chunkNext_ == chunkEnd_ && !fillChunk()) break;
+        // The data bytes of the chunk move down over the length bytes between them.
+        std::uint8_t* const start = chunk_.data() + chunkNext_;
+        std::uint8_t* packed = start;
+        while (chunkNext_ < chunkEnd_ && !ended_) {
+            if (subBlockLeft_ == 0) {
+                subBlockLeft_ = chunk_[chunkNext_++];
+                // A zero length closes the data, whether or not the end code has come.
+                ended_ = subBlockLeft_ == 0;
+                continue;
             }
+            const std::size_t n = std::min(subBlockLeft_, chunkEnd_ - chunkNext_);
+            std::memmove(packed, chunk_.data() + chunkNext_, n);
+            packed += n;
+            chunkNext_ += n;
+            subBlockLeft_ -= n;
         }
-        if (subBlockLeft_ == 0) {
-            subBlockLeft_ = chunk_[chunkNext_++];
-            // A zero length closes the data, whether or not the end code has come.
-            ended_ = subBlockLeft_ == 0;
-            continue;
-        }
-        const std::size_t n = std::min({subBlockLeft_, chunkEnd_ - chunkNext_, dest.size() - filled});
-        std::memcpy(dest.data() + filled, chunk_.data() + chunkNext_, n);
-        chunkNext_ += n;
-        subBlockLeft_ -= n;
-        filled += n;
+        if (packed != start) return {start, packed};
     }
-    return filled;
+    ended_ = true;
+    return {};
 }
 
 }  // namespace viewer

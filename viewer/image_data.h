@@ -1,5 +1,5 @@
-// The image data of a picture file as one run of bytes: read in 10000-byte chunks and taken out
-// of its data sub-blocks.
+// The image data of a picture file as one run of bytes: read in 10000-byte chunks, the
+// sub-block lengths taken out in place.
 #pragma once
 
 #include <array>
@@ -19,7 +19,9 @@ public:
     // The file's position is at the first sub-block's length byte.
     ImageData(console::FileTable& files, int fileNumber) : files_(files), fileNumber_(fileNumber) {}
 
-    std::size_t readData(std::span<std::uint8_t> dest) override;
+    // What is left of the current chunk with the sub-block lengths taken out, or the next
+    // chunk's when nothing is.
+    std::span<const std::uint8_t> nextData() override;
 
     // A chunk read raised an error; the data ended there.
     bool readFailed() const { return readFailed_; }

@@ -26,13 +26,13 @@ constexpr std::size_t kRoom = kLongestString + kCopySlack;
 // string of a code between the pixel mask and the clear code, which no entry ever sets.
 constexpr std::uint32_t kZeroPair = 256;
 constexpr std::uint32_t kStreamStart = 258;
-constexpr std::size_t kInputBytes = 16384;
-constexpr std::size_t kFirstCapacity = 65536;
+constexpr std::size_t kLargestFirstCapacity = 65536;
 
 // Storage that is written before it is read needs no zeroing, which would cost megabytes of
 // stores on a large picture; C++20's make_unique_for_overwrite, which some libraries lack.
-std::unique_ptr<std::uint8_t[]> unfilledBytes(std::size_t count) {
-    return std::unique_ptr<std::uint8_t[]>(new std::uint8_t[count]);
+template <class T>
+std::unique_ptr<T[]> unfilled(std::size_t count) {
+    return std::unique_ptr<T[]>(new T[count]);
 }
 
 // A table entry in one word: where its string lies in the output and how long it is, for the
@@ -126,6 +126,9 @@ private:
     // could fail a picture that is whole.
     BitSource refilled(BitSource s, unsigned needed);
     void resetCodes();
+    // A literal after a clear may be a code no entry was made for yet; walked, it reads as
+    // the empty entry a table cleared at the start would hold.
+    void coverLiteral(unsigned literal);
     bool tableFull() const { return codes_.next == kSpareEntry; }
 
     LzwEnd runFast();
@@ -153,7 +156,7 @@ private:
     Entry prevString_ = entryAt(kStreamStart - 1, 1);
     std::uint8_t firstPixel_ = 0;  // the previous string's first pixel
     bool exact_ = false;
-    std::unique_ptr<std::uint8_t[]> inputBuffer_ = unfilledBytes(kInputBytes);
+    unsigned madeUpTo_ = 0;  // entries below it have been made, or set empty, since the start
 
     std::unique_ptr<std::uint8_t[]> stream_;
     std::size_t capacity_ = 0;
@@ -161,10 +164,12 @@ private:
     std::size_t rowStart_ = kStreamStart;
     std::size_t checkpoint_ = 0;
 
-    std::unique_ptr<Entry[]> entries_ = std::make_unique<Entry[]>(kEntrySlots);
-    std::unique_ptr<std::uint8_t[]> suffixes_ = std::make_unique<std::uint8_t[]>(kEntrySlots);
+    // Only the roots, the clear and the end code are set at the start: no other entry is read
+    // before it is made, so the pages of the rest are touched only if the picture needs them.
+    std::unique_ptr<Entry[]> entries_ = unfilled<Entry>(kEntrySlots);
+    std::unique_ptr<std::uint8_t[]> suffixes_ = unfilled<std::uint8_t>(kEntrySlots);
     // Each entry's first pixel, for the fast path: loaded beside the entry, not after it.
-    std::unique_ptr<std::uint8_t[]> firstPixels_ = unfilledBytes(kEntrySlots);
+    std::unique_ptr<std::uint8_t[]> firstPixels_ = unfilled<std::uint8_t>(kEntrySlots);
 };
 
 LzwDecoder::LzwDecoder(const LzwSetup& setup, LzwInput& input, LzwRows& rows)
@@ -180,18 +185,24 @@ LzwDecoder::LzwDecoder(const LzwSetup& setup, LzwInput& input, LzwRows& rows)
     // Codes at or above the clear code cannot be roots here, so every root fits the fast path.
     exact_ = pixelMask_ >= clearCode_;
 
-    capacity_ = std::max(kFirstCapacity, kStreamStart + 2 * (width_ + kRoom));
-    stream_ = unfilledBytes(capacity_);
+    // A picture's pixels and one string past them, up to a size that grows when it must.
+    const std::size_t picture = kStreamStart + width_ * setup.rows + kRoom;
+    capacity_ = std::max(std::min(kLargestFirstCapacity, picture), kStreamStart + 2 * (width_ + kRoom));
+    stream_ = unfilled<std::uint8_t>(capacity_);
     for (unsigned k = 0; k < 256; ++k) stream_[k] = static_cast<std::uint8_t>(k);
     stream_[kZeroPair] = stream_[kZeroPair + 1] = 0;
-    for (unsigned code = 0; code < clearCode_; ++code) {
-        entries_[code] = code <= pixelMask_ ? entryAt(code, 1) : entryAt(kZeroPair, 2);
-        firstPixels_[code] = static_cast<std::uint8_t>(code <= pixelMask_ ? code : 0);
+    for (unsigned code = 0; code < firstFree_; ++code) {
+        const bool root = code <= pixelMask_;
+        entries_[code] = code >= clearCode_ ? 0 : root ? entryAt(code, 1) : entryAt(kZeroPair, 2);
+        firstPixels_[code] = static_cast<std::uint8_t>(root && code < clearCode_ ? code : 0);
+        suffixes_[code] = 0;
     }
+    madeUpTo_ = firstFree_;
     makeRoom();
 }
 
 void LzwDecoder::resetCodes() {
+    madeUpTo_ = std::max(madeUpTo_, codes_.next);
     codes_.size = resetCodeSize_;
     codes_.mask = (1u << codes_.size) - 1;
     codes_.threshold = 1u << codes_.size;
@@ -215,10 +226,10 @@ BitSource LzwDecoder::refilled(BitSource s, unsigned needed) {
         }
         if (s.in == s.end) {
             if (s.count >= needed) break;
-            const std::size_t got = input_.readData({inputBuffer_.get(), kInputBytes});
-            if (got == 0) break;
-            s.in = inputBuffer_.get();
-            s.end = s.in + got;
+            const std::span<const std::uint8_t> data = input_.nextData();
+            if (data.empty()) break;
+            s.in = data.data();
+            s.end = s.in + data.size();
             continue;
         }
         s.bits |= static_cast<std::uint64_t>(*s.in++) << s.count;
@@ -251,7 +262,7 @@ void LzwDecoder::makeRoom() {
     if (capacity_ - out_ < kRoom) {
         // Between two clear codes the strings add up to some 8 MB at the most.
         const std::size_t bigger = std::max(2 * capacity_, out_ + kRoom);
-        auto grown = unfilledBytes(bigger);
+        auto grown = unfilled<std::uint8_t>(bigger);
         std::memcpy(grown.get(), stream_.get(), out_);
         stream_ = std::move(grown);
         capacity_ = bigger;
@@ -274,12 +285,22 @@ LzwEnd LzwDecoder::afterBadCode() {
     return LzwEnd::badCode;
 }
 
+void LzwDecoder::coverLiteral(unsigned literal) {
+    madeUpTo_ = std::max(madeUpTo_, codes_.next);
+    for (; madeUpTo_ <= literal; ++madeUpTo_) {
+        entries_[madeUpTo_] = 0;
+        suffixes_[madeUpTo_] = 0;
+        firstPixels_[madeUpTo_] = 0;
+    }
+}
+
 // The table as new, and the literal pixel that follows the clear code. Nothing when the fast
 // path goes on.
 std::optional<LzwEnd> LzwDecoder::restartAfterClear() {
     resetCodes();
     unsigned literal = 0;
     if (!takeCode(literal)) return LzwEnd::dataEnded;
+    coverLiteral(literal);
     moveRowTo(kStreamStart);
     firstPixel_ = static_cast<std::uint8_t>(literal & pixelMask_);
     stream_[out_] = firstPixel_;
@@ -393,6 +414,7 @@ LzwEnd LzwDecoder::runExact() {
             resetCodes();
             unsigned literal = 0;
             if (!takeCode(literal)) return LzwEnd::dataEnded;
+            coverLiteral(literal);
             firstPixel_ = static_cast<std::uint8_t>(literal & pixelMask_);
             prevCode = literal;
             stream_[out_++] = firstPixel_;

@@ -11,8 +11,9 @@ namespace viewer {
 class LzwInput {
 public:
     virtual ~LzwInput() = default;
-    // Fills the front of dest; 0 when the data has ended.
-    virtual std::size_t readData(std::span<std::uint8_t> dest) = 0;
+    // The next run of data bytes, held by the input until the next call; empty when the data
+    // has ended. Asked for only when the codes need more.
+    virtual std::span<const std::uint8_t> nextData() = 0;
 };
 
 class LzwRows {
@@ -27,6 +28,7 @@ struct LzwSetup {
     int minimumCodeSize = 8;  // 0 to 11
     int pixelBits = 8;        // from the screen descriptor, 1 to 8: the pixel mask is 2^bits - 1
     std::size_t rowWidth = 1; // at least 1
+    std::size_t rows = 1;     // what the picture holds: the working storage is sized to it
 };
 
 enum class LzwEnd {

@@ -135,7 +135,7 @@ DecodeResult decodeOpenPicture(console::FileTable& files, int number, VideoWrite
 
     ImageData data(files, number);
     ImageRows rows(writer, *placement, (imageFlags & kInterlaced) != 0);
-    const LzwEnd end = decodeLzw({minimumCodeSize, pixelBits, image.width}, data, rows);
+    const LzwEnd end = decodeLzw({minimumCodeSize, pixelBits, image.width, image.height}, data, rows);
     if (end == LzwEnd::badCode || data.readFailed()) return DecodeResult::badData;
     if (request.holdPalette == 1 && globalTable) writer.loadPalette(palette, colours, display.colourRegisters);
     return DecodeResult::drawn;

@@ -19,16 +19,19 @@ class PiecewiseInput : public viewer::LzwInput {
 public:
     PiecewiseInput(std::vector<std::uint8_t> bytes, std::vector<std::size_t> pieces = {4096})
         : bytes_(std::move(bytes)), pieces_(std::move(pieces)) {}
-    std::size_t readData(std::span<std::uint8_t> dest) override {
-        const std::size_t n = std::min({dest.size(), bytes_.size() - at_, pieces_[turn_++ % pieces_.size()]});
-        std::copy_n(bytes_.begin() + static_cast<std::ptrdiff_t>(at_), n, dest.begin());
+    std::span<const std::uint8_t> nextData() override {
+        const std::size_t n = std::min(bytes_.size() - at_, pieces_[turn_++ % pieces_.size()]);
+        // A piece of its own each time, so that nothing may be read past it.
+        piece_.assign(bytes_.begin() + static_cast<std::ptrdiff_t>(at_),
+                      bytes_.begin() + static_cast<std::ptrdiff_t>(at_ + n));
         at_ += n;
-        return n;
+        return piece_;
     }
 
 private:
     std::vector<std::uint8_t> bytes_;
     std::vector<std::size_t> pieces_;
+    std::vector<std::uint8_t> piece_;
     std::size_t at_ = 0;
     std::size_t turn_ = 0;
 };
@@ -167,14 +170,13 @@ TEST(LzwTest, AsksForNoDataOnceTheEndCodeIsHeld) {
     class OnePiece : public viewer::LzwInput {
     public:
         explicit OnePiece(std::vector<std::uint8_t> bytes) : bytes_(std::move(bytes)) {}
-        std::size_t readData(std::span<std::uint8_t> dest) override {
+        std::span<const std::uint8_t> nextData() override {
             if (handed_) {
                 ++askedAgain;
-                return 0;
+                return {};
             }
             handed_ = true;
-            std::copy(bytes_.begin(), bytes_.end(), dest.begin());
-            return bytes_.size();
+            return bytes_;
         }
         int askedAgain = 0;
 

@@ -218,8 +218,7 @@ TEST_F(DecoderTest, WithoutAColourTableThePaletteStaysAsTheModeSetIt) {
 TEST(ImageDataTest, AFailedChunkReadEndsTheData) {
     console::FileTable files;
     viewer::ImageData data(files, 9);  // a number with no file open: every read fails
-    std::uint8_t bytes[16];
-    EXPECT_EQ(data.readData(bytes), 0u);
+    EXPECT_TRUE(data.nextData().empty());
     EXPECT_TRUE(data.readFailed());
 }
 
@@ -237,10 +236,9 @@ TEST(ImageDataTest, ReadsTheNextChunkOnlyWhenItsDataIsNeeded) {
         console::FileTable files;
         files.openFile("DATA", 1, console::FileMode::binary);
         viewer::ImageData data(files, 1);
-        std::vector<std::uint8_t> dest(16384);
         const std::size_t blocks = viewer::kChunkBytes / (subBlock + 1);
         const std::size_t rest = viewer::kChunkBytes % (subBlock + 1);
-        EXPECT_EQ(data.readData(dest), blocks * subBlock + (rest == 0 ? 0 : rest - 1)) << subBlock;
+        EXPECT_EQ(data.nextData().size(), blocks * subBlock + (rest == 0 ? 0 : rest - 1)) << subBlock;
         std::string next(8, '\0');
         files.readBytes(1, next);
         EXPECT_EQ(next, file.substr(viewer::kChunkBytes, 8)) << "the file read no further";
