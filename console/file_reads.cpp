@@ -172,25 +172,32 @@ std::size_t FileTable::readAhead(OpenFile& file, std::span<std::uint8_t> target)
             got += n;
             continue;
         }
+        // A read ahead that came short found the end of the file.
+        if (file.aheadAtEnd && at >= held) break;
         const std::size_t wanted = target.size() - got;
         if (wanted >= kReadAheadBytes) return got + readAt(file, at, target.data() + got, wanted);
         if (!file.ahead) file.ahead = std::make_unique_for_overwrite<std::uint8_t[]>(kReadAheadBytes);
         file.aheadStart = at;
         file.aheadBytes = 0;
-        try {
-            file.aheadBytes = readAt(file, at, file.ahead.get(), kReadAheadBytes);
-        } catch (const RunTimeError&) {
-            // The bytes beyond the target might be what fails: only those asked for count.
-            return got + readAt(file, at, target.data() + got, wanted);
-        }
-        if (file.aheadBytes == 0) break;
+        file.aheadAtEnd = false;
+        ssize_t part = 0;
+        do {
+            part = pread(file.handle, file.ahead.get(), kReadAheadBytes, static_cast<off_t>(at));
+        } while (part < 0 && errno == EINTR);
+        // The bytes beyond the target might be what fails: only those asked for count.
+        if (part < 0) return got + readAt(file, at, target.data() + got, wanted);
+        file.aheadBytes = static_cast<std::size_t>(part);
+        file.aheadAtEnd = file.aheadBytes < kReadAheadBytes;
     }
     return got;
 }
 
 void FileTable::dropReadAhead(const FileIdentity& identity) {
     for (const std::unique_ptr<OpenFile>& slot : files_) {
-        if (slot && slot->hasIdentity && slot->identity == identity) slot->aheadBytes = 0;
+        if (slot && slot->hasIdentity && slot->identity == identity) {
+            slot->aheadBytes = 0;
+            slot->aheadAtEnd = false;
+        }
     }
 }
 

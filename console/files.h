@@ -91,12 +91,14 @@ private:
         std::size_t bufferBytes = 0;
         std::size_t bufferNext = 0;
         // Binary: the byte position in the file, and the bytes read ahead of it from aheadStart
-        // on. A write to the file under any number drops them; while it is open the table refuses
-        // output opens and deletes of it, so what is held is what a read would give.
+        // on, and whether the file ended there. A write to the file under any number drops them;
+        // while it is open the table refuses output opens and deletes of it, so what is held is
+        // what a read would give.
         std::int64_t position = 0;
         std::unique_ptr<std::uint8_t[]> ahead;
         std::int64_t aheadStart = 0;
         std::size_t aheadBytes = 0;
+        bool aheadAtEnd = false;  // the file ended within the read-ahead
         // Output: where the content goes at the close.
         std::string targetPath;
         std::string scratchPath;

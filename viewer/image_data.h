@@ -31,7 +31,7 @@ private:
 
     console::FileTable& files_;
     const int fileNumber_;
-    std::array<std::uint8_t, kChunkBytes> chunk_{};
+    std::array<std::uint8_t, kChunkBytes> chunk_;  // only what a read brought is looked at
     std::size_t chunkNext_ = 0;
     std::size_t chunkEnd_ = 0;  // bytes of the chunk that came from the file
     std::size_t subBlockLeft_ = 0;

@@ -26,7 +26,9 @@ constexpr std::size_t kRoom = kLongestString + kCopySlack;
 // string of a code between the pixel mask and the clear code, which no entry ever sets.
 constexpr std::uint32_t kZeroPair = 256;
 constexpr std::uint32_t kStreamStart = 258;
-constexpr std::size_t kLargestFirstCapacity = 65536;
+// Between two clear codes the output adds up to some 8 MB at the most; a picture of fewer pixels
+// needs no more than its own.
+constexpr std::size_t kLargestFirstCapacity = std::size_t{8} << 20;
 
 // Storage that is written before it is read needs no zeroing, which would cost megabytes of
 // stores on a large picture; C++20's make_unique_for_overwrite, which some libraries lack.

@@ -118,6 +118,11 @@ TEST(BinaryReads, ReadsAfterAWriteSeeWhatWasWritten) {
     EXPECT_EQ(rest, "6789" + std::string(2, '\0'));
     files.readBytes(2, rest);
     EXPECT_EQ(rest, "ab\r\n67");
+    // Past the end that number 2 has already met.
+    files.writeStringLine(1, "cd");
+    std::string past(8, ' ');
+    files.readBytes(2, past);
+    EXPECT_EQ(past, std::string("89\0\0cd\r\n", 8));
 }
 
 TEST(BinaryReads, AMissingFileIsCreatedEmpty) {
