@@ -3,11 +3,10 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <memory>
 #include <random>
 #include <vector>
 
-#include "bench/support/instant_front_end.h"
+#include "host/in_process_session.h"
 #include "machine/bios.h"
 #include "machine/machine.h"
 #include "viewer/video_writer.h"
@@ -16,10 +15,9 @@ namespace {
 
 void wholeScreen(benchmark::State& state, std::uint8_t biosMode, viewer::ScanWriterKind kind, std::uint16_t width,
                  std::uint16_t height) {
-    auto pc = std::make_unique<machine::MachineState>();
-    benchsupport::InstantFrontEnd frontEnd;
-    machine::Machine machine(*pc, frontEnd);
-    viewer::VideoWriter writer(machine);
+    host::HeadlessSession session;
+    machine::MachineState* pc = &session.pc();
+    viewer::VideoWriter writer(session.machine());
     machine::biosSetMode(*pc, biosMode);
     writer.selectScanWriter(kind);
     writer.setLineBytes(static_cast<std::uint16_t>(width / 8));
