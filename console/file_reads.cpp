@@ -176,7 +176,8 @@ std::size_t FileTable::readAhead(OpenFile& file, std::span<std::uint8_t> target)
         if (file.aheadAtEnd && at >= held) break;
         const std::size_t wanted = target.size() - got;
         if (wanted >= kReadAheadBytes) return got + readAt(file, at, target.data() + got, wanted);
-        if (!file.ahead) file.ahead = std::make_unique_for_overwrite<std::uint8_t[]>(kReadAheadBytes);
+        // Filled by the read before anything looks at it.
+        if (!file.ahead) file.ahead = std::unique_ptr<std::uint8_t[]>(new std::uint8_t[kReadAheadBytes]);
         file.aheadStart = at;
         file.aheadBytes = 0;
         file.aheadAtEnd = false;
