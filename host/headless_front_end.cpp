@@ -10,11 +10,11 @@ void HeadlessFrontEnd::letTimePass(machine::MachineState& pc, std::uint64_t dead
     // A loop that only polls lets the time of all its polls pass at once; script events still
     // stop it at their own time.
     if (wake == machine::WakeOn::emptyPoll && polls_.notePoll(pc))
-        deadlineClocks = polls_.idleDeadline(pc, deadlineClocks, nextEventClocks(pc));
+        deadlineClocks = polls_.idleDeadline(pc, deadlineClocks, nextEventClocks());
     while (!sessionOver(pc)) {
         if (wake != machine::WakeOn::deadline && pc.keyboard.keysTyped != keysBefore) return;
         if (pc.session.nowClocks >= deadlineClocks) return;
-        if (nextEventClocks(pc) == machine::kForever &&
+        if (nextEventClocks() == machine::kForever &&
             (deadlineClocks == machine::kForever || (wake == machine::WakeOn::emptyPoll && polls_.idle(pc)))) {
             endHung(pc);
             return;

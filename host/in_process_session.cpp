@@ -17,8 +17,8 @@ namespace {
 void makeHeadless(SharedSession& session) {
     std::error_code noFolder;
     const std::string folder = std::filesystem::current_path(noFolder).string();
-    session.pc->session.headless = true;
-    std::strncpy(session.pc->session.startFolder, folder.c_str(), machine::kPathBytes - 1);
+    session.host->headless = true;
+    std::strncpy(session.host->startFolder, folder.c_str(), kPathBytes - 1);
 }
 
 SharedSession freshSession() {

@@ -48,7 +48,7 @@ bool paceMatches(const Script& script, std::uint32_t ticksPerSecond, const std::
 
 std::unique_ptr<SessionFrontEnd> frontEndFor(const SharedSession& session, std::vector<ScriptEvent> events,
                                              const std::string& programName) {
-    if (session.pc->session.headless) return std::make_unique<HeadlessFrontEnd>(session, std::move(events), programName);
+    if (session.host->headless) return std::make_unique<HeadlessFrontEnd>(session, std::move(events), programName);
     return std::make_unique<PacedFrontEnd>(session, std::move(events), programName);
 }
 
@@ -62,7 +62,7 @@ int runFirstProgram(const ProgramBody& body, const std::string& commandTail, con
     }
     std::error_code noFolder;
     const std::filesystem::path startFolder = std::filesystem::current_path(noFolder);
-    if (startFolder.string().size() >= machine::kPathBytes) {
+    if (startFolder.string().size() >= kPathBytes) {
         std::fprintf(stderr, "%s: the current folder's name is too long\n", programName.c_str());
         return kCannotStart;
     }
@@ -75,9 +75,8 @@ int runFirstProgram(const ProgramBody& body, const std::string& commandTail, con
         std::fprintf(stderr, "%s: cannot make the machine: %s\n", programName.c_str(), error.c_str());
         return kCannotStart;
     }
-    machine::MachineState& pc = *session->pc;
-    pc.session.headless = headless;
-    std::strncpy(pc.session.startFolder, startFolder.c_str(), machine::kPathBytes - 1);
+    session->host->headless = headless;
+    std::strncpy(session->host->startFolder, startFolder.c_str(), kPathBytes - 1);
     session->host->wallClockBaseNs = monotonicNs();
     setenv("SKI_MACHINE_FD", std::to_string(session->descriptor).c_str(), 1);
 
@@ -130,7 +129,7 @@ int runJoinedProgram(const char* machineDescriptor, const ProgramBody& body, con
         std::fprintf(stderr, "%s: cannot join the machine: %s\n", programName.c_str(), error.c_str());
         return kCannotStart;
     }
-    std::optional<Script> script = loadScript(programName, session->pc->session.startFolder);
+    std::optional<Script> script = loadScript(programName, session->host->startFolder);
     if (!script) return kCannotStart;
     std::unique_ptr<SessionFrontEnd> frontEnd = frontEndFor(*session, std::move(script->events), programName);
     return runBody(*session, *frontEnd, body, commandTail, programName);

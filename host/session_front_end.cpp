@@ -44,19 +44,19 @@ void catchInterrupts() {
 
 SessionFrontEnd::SessionFrontEnd(SharedSession session, std::vector<ScriptEvent> events, std::string programName)
     : session_(session), events_(std::move(events)), programName_(std::move(programName)),
-      startFolder_(session.pc->session.startFolder) {}
+      startFolder_(session.host->startFolder) {}
 
 int SessionFrontEnd::waitForChild(machine::MachineState& pc, int processId) {
     return waitForChildProcess(pc, processId);
 }
 
-std::uint64_t SessionFrontEnd::nextEventClocks(const machine::MachineState& pc) const {
-    const std::uint32_t next = pc.session.nextScriptEvent;
+std::uint64_t SessionFrontEnd::nextEventClocks() const {
+    const std::uint32_t next = session_.host->nextScriptEvent;
     return next < events_.size() ? eventClocks(events_[next]) : machine::kForever;
 }
 
 void SessionFrontEnd::advanceTo(machine::MachineState& pc, std::uint64_t toClocks) {
-    const std::uint64_t stop = std::min(toClocks, nextEventClocks(pc));
+    const std::uint64_t stop = std::min(toClocks, nextEventClocks());
     HostShared& shared = host();
     const bool wanted = (shared.recordingDescriptor >= 0 && !shared.recordingFailed) || shared.deviceOpen;
     while (pc.session.nowClocks < stop) {
@@ -67,8 +67,8 @@ void SessionFrontEnd::advanceTo(machine::MachineState& pc, std::uint64_t toClock
         deliverSamples();
     }
     machine::Machine machine(pc, *this);
-    while (pc.session.nextScriptEvent < events_.size() && nextEventClocks(pc) <= pc.session.nowClocks) {
-        const ScriptEvent& event = events_[pc.session.nextScriptEvent++];
+    while (shared.nextScriptEvent < events_.size() && nextEventClocks() <= pc.session.nowClocks) {
+        const ScriptEvent& event = events_[shared.nextScriptEvent++];
         applyScriptEvent(event, machine, shared, startFolder_);
     }
 }

@@ -29,7 +29,7 @@ protected:
     // then carried out with every other event of its millisecond.
     void advanceTo(machine::MachineState& pc, std::uint64_t toClocks);
     // kForever when the script has nothing more.
-    std::uint64_t nextEventClocks(const machine::MachineState& pc) const;
+    std::uint64_t nextEventClocks() const;
     // True when the session is over, ended here by an interrupt if need be.
     bool sessionOver(machine::MachineState& pc);
     // SIGINT or SIGTERM came and has not ended the session yet; needs no machine lock.

@@ -23,7 +23,12 @@ struct SoundRing {
     std::int16_t samples[kRingSamples] = {};
 };
 
+inline constexpr int kPathBytes = 4096;
+
 struct HostShared {
+    bool headless = false;
+    char startFolder[kPathBytes] = {};  // relative script paths are relative to it
+    std::uint32_t nextScriptEvent = 0;  // index into the script, shared by every program of the session
     SpeakerSound speaker;
     int recordingDescriptor = -1;  // the SKI_AUDIO file, inherited by every child
     bool recordingFailed = false;

@@ -37,8 +37,8 @@ int runSession(const ProgramBody& body, const std::string& programName, const st
     const SharedSession session{&memory->pc, &memory->host, -1};
     pthread_mutex_init(&session.pc->lock, nullptr);
     machine::biosSetMode(*session.pc, 0x03);
-    session.pc->session.headless = headless;
-    std::strncpy(session.pc->session.startFolder, sessionFolder.c_str(), machine::kPathBytes - 1);
+    session.host->headless = headless;
+    std::strncpy(session.host->startFolder, sessionFolder.c_str(), kPathBytes - 1);
 
     if (hasValue("SKI_AUDIO")) {
         const std::filesystem::path audio = sessionFolder / std::getenv("SKI_AUDIO");

@@ -21,7 +21,6 @@ inline constexpr int kPlaneBytes = 65536;
 inline constexpr int kTextColumns = 80;
 inline constexpr int kTextRows = 25;
 inline constexpr int kKeyQueueSlots = 16;  // the BIOS ring: one slot always stays empty
-inline constexpr int kPathBytes = 4096;
 
 // The adapter, modelled as a VGA. Register files are indexed as on the hardware.
 struct VgaState {
@@ -94,12 +93,9 @@ struct TimerState {
 struct SessionState {
     std::uint64_t nowClocks = 0;        // machine time since the first program started
     std::uint64_t displayWrites = 0;    // moves whenever a program draws; tells a busy loop from an idle one
-    std::uint32_t nextScriptEvent = 0;  // index into the script, shared by every program of the session
     std::int32_t exitStatus = 0;
     std::uint32_t childDepth = 0;       // programs now waiting for a child they started
-    bool headless = false;
     bool ended = false;                 // the window was closed, the script said quit, or nothing is left to wait for
-    char startFolder[kPathBytes] = {};  // relative script paths are relative to it
 };
 
 struct MachineState {
