@@ -1,9 +1,8 @@
 // Fuzzing the game's read of the level state file across a level change: any file gives the
 // state or one of the file services' errors (62 at its end, 6 for a number beyond a single, 75
-// for a line longer than any string), the file is closed either way, and a state read back
-// from what the game wrote is written again to the same bytes.
-#include <fstream>
-#include <iterator>
+// for a line longer than any string), the file is closed either way, and what the game writes
+// reads back: every name as it was, every number as its seven digits give it.
+#include <cmath>
 #include <string>
 
 #include "console/runtime.h"
@@ -16,9 +15,9 @@ namespace fuzz {
 
 namespace {
 
-std::string fileText(const char* name) {
-    std::ifstream in(name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
+// A number is written with seven significant digits, so it may read back as a neighbour.
+bool closeEnough(float written, float read) {
+    return std::fabs(static_cast<double>(read) - written) <= std::fabs(static_cast<double>(written)) * 1e-6;
 }
 
 }  // namespace
@@ -32,11 +31,17 @@ void levelState(Input input, host::HeadlessSession& pc) {
     runtime.files.closeAll();
     if (error != 0) return;
 
+    const game::GameState first = g.s;
     game::writeLevelState(g);
-    const std::string written = fileText("Leveldat.001");
     require(testsupport::errorNumberOf([&] { game::readLevelState(g); }) == 0, "what the game wrote reads back");
-    game::writeLevelState(g);
-    require(fileText("Leveldat.001") == written, "a state read back is written the same again");
+    const game::GameState& second = g.s;
+    for (const auto number : {&game::GameState::level, &game::GameState::score, &game::GameState::elapsedTime,
+                              &game::GameState::tries, &game::GameState::longestTime, &game::GameState::highScore})
+        require(closeEnough(first.*number, second.*number), "a number reads back as it was written");
+    require(second.reservedLevelValue == 0, "the eighth line is written as 0");
+    for (const auto name : {&game::GameState::playerName, &game::GameState::longestTimeName,
+                            &game::GameState::highLevelName, &game::GameState::highScoreName})
+        require(first.*name == second.*name, "a name reads back unchanged");
 }
 
 }  // namespace fuzz
