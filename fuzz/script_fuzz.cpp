@@ -29,7 +29,9 @@ void script(Input input, host::HeadlessSession&) {
         const host::Script again = host::parseScript(host::scriptTimeForClocks(lastClocks) + " quit\n");
         require(!again.error && eventClocks(again.events.at(0)) == lastClocks, "a clock's own time text falls on it");
         switch (event.verb) {
-            case host::ScriptVerb::key: require(event.keys.size() == 1, "key presses one key"); break;
+            case host::ScriptVerb::key:
+            case host::ScriptVerb::down:
+            case host::ScriptVerb::up: require(event.keys.size() == 1, "key, down and up name one key"); break;
             case host::ScriptVerb::type: require(!event.keys.empty(), "type presses a key a character"); break;
             case host::ScriptVerb::snap:
             case host::ScriptVerb::text: require(!event.file.empty(), "snap and text name a file"); break;

@@ -1,6 +1,8 @@
 // A = Enter, B = Esc, X = n, Y = y, Start = p; the d-pad and the left stick are the arrows.
 #include "host/gamepad.h"
 
+#include <optional>
+
 namespace host {
 
 namespace {
@@ -35,14 +37,23 @@ int stickPosition(int value, int before) {
 }
 
 // Unshifted and without Caps Lock: X is always a small n, Start a small p.
-FrostKeyPress plainKey(std::uint8_t scanCode) { return {scanCode, false, false}; }
+FrostKeyPress plainKey(std::uint8_t scanCode, bool released) { return {scanCode, false, false, released}; }
 
-// The arrow a stick axis types when it is pushed out of the middle or over to the other side.
-std::optional<FrostKeyPress> stickMoved(int& position, int value, std::uint8_t towardsLess, std::uint8_t towardsMore) {
+std::optional<std::uint8_t> buttonScanCode(Uint8 button) {
+    for (const ButtonKey& pair : kButtons)
+        if (pair.button == button) return pair.scanCode;
+    return std::nullopt;
+}
+
+// A stick axis holds its arrow down from where it is pushed out of the middle until it comes
+// back or goes over to the other side.
+void stickMoved(int& position, int value, std::uint8_t towardsLess, std::uint8_t towardsMore,
+                std::vector<FrostKeyPress>& typed) {
     const int before = position;
     position = stickPosition(value, before);
-    if (position == before || position == 0) return std::nullopt;
-    return plainKey(position < 0 ? towardsLess : towardsMore);
+    if (position == before) return;
+    if (before != 0) typed.push_back(plainKey(before < 0 ? towardsLess : towardsMore, true));
+    if (position != 0) typed.push_back(plainKey(position < 0 ? towardsLess : towardsMore, false));
 }
 
 }  // namespace
@@ -54,36 +65,37 @@ Gamepads::~Gamepads() {
     if (started_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
-std::optional<FrostKeyPress> Gamepads::handle(const SDL_Event& event) {
+void Gamepads::handle(const SDL_Event& event, std::vector<FrostKeyPress>& typed) {
     switch (event.type) {
     case SDL_CONTROLLERDEVICEADDED:
         if (SDL_GameController* handle = SDL_GameControllerOpen(event.cdevice.which)) {
             const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(handle));
             if (!controllers_.try_emplace(id, Controller{handle}).second) SDL_GameControllerClose(handle);
         }
-        return std::nullopt;
+        return;
     case SDL_CONTROLLERDEVICEREMOVED:
         if (const auto found = controllers_.find(event.cdevice.which); found != controllers_.end()) {
             SDL_GameControllerClose(found->second.handle);
             controllers_.erase(found);
         }
-        return std::nullopt;
+        return;
     case SDL_CONTROLLERBUTTONDOWN:
-        for (const ButtonKey& pair : kButtons)
-            if (pair.button == event.cbutton.button) return plainKey(pair.scanCode);
-        return std::nullopt;
+    case SDL_CONTROLLERBUTTONUP:
+        if (const std::optional<std::uint8_t> scanCode = buttonScanCode(event.cbutton.button))
+            typed.push_back(plainKey(*scanCode, event.type == SDL_CONTROLLERBUTTONUP));
+        return;
     case SDL_CONTROLLERAXISMOTION: {
         const auto found = controllers_.find(event.caxis.which);
-        if (found == controllers_.end()) return std::nullopt;
+        if (found == controllers_.end()) return;
         Controller& controller = found->second;
         // SDL's stick axes grow to the right and downwards.
         if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX)
-            return stickMoved(controller.stickX, event.caxis.value, kLeft, kRight);
+            stickMoved(controller.stickX, event.caxis.value, kLeft, kRight, typed);
         if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY)
-            return stickMoved(controller.stickY, event.caxis.value, kUp, kDown);
-        return std::nullopt;
+            stickMoved(controller.stickY, event.caxis.value, kUp, kDown, typed);
+        return;
     }
-    default: return std::nullopt;
+    default: return;
     }
 }
 

@@ -5,7 +5,7 @@
 #include <SDL.h>
 
 #include <map>
-#include <optional>
+#include <vector>
 
 #include "host/window_module.h"
 
@@ -22,9 +22,9 @@ public:
     Gamepads(const Gamepads&) = delete;
     Gamepads& operator=(const Gamepads&) = delete;
 
-    // Opens and closes controllers as they come and go; the key a press or a push of the
-    // stick types, if any. A held button or stick types its key once, as one key press.
-    std::optional<FrostKeyPress> handle(const SDL_Event& event);
+    // Opens and closes controllers as they come and go; adds the keys that a button or a push
+    // of the stick puts down or lets up, if any. A held button or stick is a held key.
+    void handle(const SDL_Event& event, std::vector<FrostKeyPress>& typed);
 
 private:
     struct Controller {

@@ -52,12 +52,23 @@ void InProcessFrontEnd::letTimePass(machine::MachineState& pc, std::uint64_t dea
             endSession(pc, kHungExitStatus);
             return;
         }
-        const std::uint64_t until = std::min(deadlineClocks, keyAt);
+        const std::uint64_t repeatAt = machine::nextRepeatClocks(pc.keyboard).value_or(machine::kForever);
+        const std::uint64_t until = std::min({deadlineClocks, keyAt, repeatAt});
         machine::passMachineTime(pc, until, eachSpan);
-        if (keyAt <= deadlineClocks) {
-            machine::pushKey(pc.keyboard, keys[nextKey++].key);
-            if (wake != machine::WakeOn::deadline) return;
+        machine::Machine machine(pc, *this);
+        const std::uint64_t keysBefore = pc.keyboard.keysTyped;
+        if (keyAt <= until) {
+            const TypedKey& typed = keys[nextKey++];
+            if (typed.action == KeyAction::typed) {
+                machine::pushKey(pc.keyboard, typed.key);
+            } else if (typed.action == KeyAction::held) {
+                machine.pressKey(typed.key);
+            } else {
+                machine.releaseKey(typed.key.scanCode);
+            }
         }
+        machine.typeRepeatsDue();
+        if (wake != machine::WakeOn::deadline && pc.keyboard.keysTyped != keysBefore) return;
         if (pc.session.nowClocks >= deadlineClocks) return;
     }
 }

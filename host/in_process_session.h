@@ -17,9 +17,13 @@
 
 namespace host {
 
+// typed: pressed and let go; held: pressed and repeating until letGo (of its scan code).
+enum class KeyAction { typed, held, letGo };
+
 struct TypedKey {
     std::uint64_t atClocks = 0;
     machine::Key key;
+    KeyAction action = KeyAction::typed;
 };
 
 // A wait as a program begins it.

@@ -45,7 +45,7 @@ std::optional<int> createKeyRecording(const std::string& path, std::uint32_t tic
     return descriptor;
 }
 
-void recordKey(HostShared& host, std::uint64_t nowClocks, machine::Key key) {
+void recordKey(HostShared& host, std::uint64_t nowClocks, std::string_view verb, machine::Key key) {
     const std::optional<std::string> name = nameOfKey(key);
     if (!name) {
         // Left out, the replay would go its own way from here.
@@ -53,7 +53,7 @@ void recordKey(HostShared& host, std::uint64_t nowClocks, machine::Key key) {
             stopRecording(host, "a key came that a script cannot name");
         return;
     }
-    recordLine(host, nowClocks, "key " + *name);
+    recordLine(host, nowClocks, std::string(verb) + " " + *name);
 }
 
 void recordQuit(HostShared& host, std::uint64_t nowClocks) { recordLine(host, nowClocks, "quit"); }

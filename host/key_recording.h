@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "host/shared_session.h"
 #include "machine/machine_state.h"
@@ -17,8 +18,9 @@ namespace host {
 // programs. Nothing on failure, with the reason in error.
 std::optional<int> createKeyRecording(const std::string& path, std::uint32_t ticksPerSecond, std::string& error);
 
-// A key the machine takes at nowClocks.
-void recordKey(HostShared& host, std::uint64_t nowClocks, machine::Key key);
+// A key the machine takes at nowClocks, as the script verb that does the same: key (pressed and
+// let go), down or up.
+void recordKey(HostShared& host, std::uint64_t nowClocks, std::string_view verb, machine::Key key);
 // The session ended from outside (the window closed, a script's quit, an interrupt) at nowClocks.
 void recordQuit(HostShared& host, std::uint64_t nowClocks);
 

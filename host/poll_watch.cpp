@@ -16,10 +16,12 @@ constexpr std::uint64_t kIdlePollClocks = 2 * machine::kTimerClocksPerSecond;
 }  // namespace
 
 bool PollWatch::notePoll(const machine::MachineState& pc) {
-    if (seen_ && pc.session.displayWrites == writesSeen_ && pc.keyboard.keysTyped == keysSeen_) return true;
+    // A held key's repeats keep nothing going: once nothing more will come, nobody lets it go.
+    const std::uint64_t keysPressed = pc.keyboard.keysTyped - pc.keyboard.repeatsTyped;
+    if (seen_ && pc.session.displayWrites == writesSeen_ && keysPressed == keysSeen_) return true;
     seen_ = true;
     writesSeen_ = pc.session.displayWrites;
-    keysSeen_ = pc.keyboard.keysTyped;
+    keysSeen_ = keysPressed;
     busyAtClocks_ = pc.session.nowClocks;
     return false;
 }

@@ -24,7 +24,7 @@ struct Verb {
 };
 
 constexpr Verb kVerbs[] = {
-    {"key", ScriptVerb::key}, {"type", ScriptVerb::type}, {"snap", ScriptVerb::snap},
+    {"key", ScriptVerb::key}, {"down", ScriptVerb::down}, {"up", ScriptVerb::up}, {"type", ScriptVerb::type}, {"snap", ScriptVerb::snap},
     {"text", ScriptVerb::text}, {"quit", ScriptVerb::quit},
 };
 
@@ -52,9 +52,11 @@ std::string parseVerb(std::string_view verbWord, std::string_view arguments, Scr
     if (verb == nullptr) return "unknown verb \"" + std::string(verbWord) + "\"";
     event.verb = verb->verb;
     switch (verb->verb) {
-    case ScriptVerb::key: {
+    case ScriptVerb::key:
+    case ScriptVerb::down:
+    case ScriptVerb::up: {
         const std::string_view name = trimmed(arguments);
-        if (name.empty()) return "key needs a key name";
+        if (name.empty()) return std::string(verbWord) + " needs a key name";
         const std::optional<machine::Key> key = keyForName(name);
         if (!key) return "unknown key \"" + std::string(name) + "\"";
         event.keys.push_back(*key);

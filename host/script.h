@@ -12,13 +12,13 @@
 
 namespace host {
 
-enum class ScriptVerb { key, type, snap, text, quit };
+enum class ScriptVerb { key, down, up, type, snap, text, quit };
 
 struct ScriptEvent {
     std::uint64_t atMs = 0;  // machine time since the first program started
     std::uint32_t atMillionths = 0;  // and the fraction of its millisecond, in millionths
     ScriptVerb verb = ScriptVerb::quit;
-    std::vector<machine::Key> keys;  // key: one, type: one a character
+    std::vector<machine::Key> keys;  // key, down and up: one; type: one a character
     std::string file;                // snap and text
     int line = 0;
 };
@@ -36,8 +36,9 @@ struct Script {
 
 // Lines are "MS VERB ARGS" with MS never decreasing; MS may have a fraction of up to six digits
 // after a point. Blank lines and lines that begin with # are skipped, but a comment before the
-// first event in the form recordingHeader() writes gives the pace it names. Verbs: key NAME,
-// type TEXT (the rest of the line, blanks included), snap FILE, text FILE, quit.
+// first event in the form recordingHeader() writes gives the pace it names. Verbs: key NAME
+// (pressed and let go), down NAME (held: it repeats as a held key of the PC keyboard does), up
+// NAME (let go), type TEXT (the rest of the line, blanks included), snap FILE, text FILE, quit.
 Script parseScript(std::string_view text);
 
 // The machine time at which an event falls: the first clock at or after its time.

@@ -22,9 +22,23 @@ void reportFailure(HostShared& host, const ScriptEvent& event, const std::filesy
 
 }  // namespace
 
-void deliverKey(machine::Machine& machine, HostShared& host, machine::Key key) {
-    recordKey(host, machine.nowClocks(), key);
-    if (!machine::pushKey(machine.pc().keyboard, key)) machine.ringBell();
+void pressKey(machine::Machine& machine, HostShared& host, machine::Key key) {
+    recordKey(host, machine.nowClocks(), "down", key);
+    machine.pressKey(key);
+}
+
+// Only the release of the key held changes anything, so only that one is recorded.
+void releaseKey(machine::Machine& machine, HostShared& host, std::uint8_t scanCode) {
+    const machine::KeyboardState& keyboard = machine.pc().keyboard;
+    if (!keyboard.keyHeld || keyboard.heldKey.scanCode != scanCode) return;
+    recordKey(host, machine.nowClocks(), "up", keyboard.heldKey);
+    machine.releaseKey(scanCode);
+}
+
+void typeKey(machine::Machine& machine, HostShared& host, machine::Key key) {
+    recordKey(host, machine.nowClocks(), "key", key);
+    machine.pressKey(key);
+    machine.releaseKey(key.scanCode);
 }
 
 void applyScriptEvent(const ScriptEvent& event, machine::Machine& machine, HostShared& host,
@@ -34,8 +48,10 @@ void applyScriptEvent(const ScriptEvent& event, machine::Machine& machine, HostS
     switch (event.verb) {
     case ScriptVerb::key:
     case ScriptVerb::type:
-        for (const machine::Key& key : event.keys) deliverKey(machine, host, key);
+        for (const machine::Key& key : event.keys) typeKey(machine, host, key);
         break;
+    case ScriptVerb::down: pressKey(machine, host, event.keys.front()); break;
+    case ScriptVerb::up: releaseKey(machine, host, event.keys.front().scanCode); break;
     case ScriptVerb::snap: {
         machine::Frame frame;
         machine::scanOut(pc, frame);

@@ -1,4 +1,4 @@
-// Carries out a script's events on the machine, and hands typed keys to the keyboard queue.
+// Carries out a script's events on the machine.
 #pragma once
 
 #include <filesystem>
@@ -9,9 +9,13 @@
 
 namespace host {
 
-// A key typed while the queue is full is dropped with a short beep, as the BIOS does. Either
-// way it goes into the session's key recording, so that a replay beeps too.
-void deliverKey(machine::Machine& machine, HostShared& host, machine::Key key);
+// The keys the session takes, each into the session's key recording first, so that a replay
+// meets it at the same moment. A key typed while the queue is full is dropped with a short beep,
+// as the BIOS does. pressKey holds it down (the machine's keyboard repeats it); releaseKey lets
+// it go; typeKey does both.
+void pressKey(machine::Machine& machine, HostShared& host, machine::Key key);
+void releaseKey(machine::Machine& machine, HostShared& host, std::uint8_t scanCode);
+void typeKey(machine::Machine& machine, HostShared& host, machine::Key key);
 
 // Snap and text files are relative to startFolder. A file that cannot be written is reported
 // on standard error and counted in the session's script failures; the run goes on.

@@ -35,15 +35,28 @@ constexpr ScanCodePair kScanCodes[] = {
     {SDL_SCANCODE_DELETE, 0x53},
 };
 
+std::optional<std::uint8_t> pcScanCode(SDL_Scancode scancode) {
+    for (const ScanCodePair& pair : kScanCodes)
+        if (pair.sdl == scancode) return pair.pc;
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<FrostKeyPress> pcKeyFor(const SDL_Keysym& keysym) {
     if ((keysym.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) != 0) return std::nullopt;
-    for (const ScanCodePair& pair : kScanCodes) {
-        if (pair.sdl == keysym.scancode)
-            return FrostKeyPress{pair.pc, (keysym.mod & KMOD_SHIFT) != 0, (keysym.mod & KMOD_CAPS) != 0};
-    }
-    return std::nullopt;
+    const std::optional<std::uint8_t> scanCode = pcScanCode(keysym.scancode);
+    if (!scanCode) return std::nullopt;
+    return FrostKeyPress{*scanCode, (keysym.mod & KMOD_SHIFT) != 0, (keysym.mod & KMOD_CAPS) != 0};
+}
+
+std::optional<FrostKeyPress> pcKeyReleased(const SDL_Keysym& keysym) {
+    const std::optional<std::uint8_t> scanCode = pcScanCode(keysym.scancode);
+    if (!scanCode) return std::nullopt;
+    FrostKeyPress release;
+    release.scanCode = *scanCode;
+    release.released = true;
+    return release;
 }
 
 }  // namespace host

@@ -14,4 +14,7 @@ namespace host {
 // Windows key is held.
 std::optional<FrostKeyPress> pcKeyFor(const SDL_Keysym& keysym);
 
+// The key coming up, whatever is held with it.
+std::optional<FrostKeyPress> pcKeyReleased(const SDL_Keysym& keysym);
+
 }  // namespace host

@@ -151,9 +151,10 @@ void FrostWindow::handle(const SDL_Event& event) {
         break;
     }
     case SDL_KEYDOWN: handleKey(event.key); break;
-    default:
-        if (const std::optional<FrostKeyPress> press = gamepads->handle(event)) typed.push_back(*press);
+    case SDL_KEYUP:
+        if (const std::optional<FrostKeyPress> release = host::pcKeyReleased(event.key.keysym)) typed.push_back(*release);
         break;
+    default: gamepads->handle(event, typed); break;
     }
     // A program asleep in the pause could not see the session end.
     program.host->machinePaused = minimised && !closing;
@@ -186,6 +187,8 @@ void FrostWindow::handleKey(const SDL_KeyboardEvent& event) {
         return;
     default: break;
     }
+    // The desktop's own repeats would flood the queue; the machine's keyboard repeats by itself.
+    if (!first) return;
     if (const std::optional<FrostKeyPress> press = host::pcKeyFor(key)) typed.push_back(*press);
 }
 

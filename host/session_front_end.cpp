@@ -9,6 +9,7 @@
 #include "host/key_recording.h"
 #include "host/script_player.h"
 #include "host/wav_file.h"
+#include "machine/keyboard.h"
 
 namespace host {
 
@@ -56,7 +57,8 @@ std::uint64_t SessionFrontEnd::nextEventClocks() const {
 }
 
 void SessionFrontEnd::advanceTo(machine::MachineState& pc, std::uint64_t toClocks) {
-    const std::uint64_t stop = std::min(toClocks, nextEventClocks());
+    const std::uint64_t stop = std::min({toClocks, nextEventClocks(),
+                                         machine::nextRepeatClocks(pc.keyboard).value_or(machine::kForever)});
     HostShared& shared = host();
     const bool wanted = (shared.recordingDescriptor >= 0 && !shared.recordingFailed) || shared.deviceOpen;
     while (pc.session.nowClocks < stop) {
@@ -71,6 +73,7 @@ void SessionFrontEnd::advanceTo(machine::MachineState& pc, std::uint64_t toClock
         const ScriptEvent& event = events_[shared.nextScriptEvent++];
         applyScriptEvent(event, machine, shared, startFolder_);
     }
+    machine.typeRepeatsDue();
 }
 
 void SessionFrontEnd::deliverSamples() {

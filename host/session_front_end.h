@@ -25,8 +25,8 @@ public:
     int waitForChild(machine::MachineState& pc, int processId) override;
 
 protected:
-    // Machine time runs to toClocks, or to the next script event if that comes first, which is
-    // then carried out with every other event of its millisecond.
+    // Machine time runs to toClocks, or to the next script event or repeat of a held key if that
+    // comes first, which is then carried out with every other event of its millisecond.
     void advanceTo(machine::MachineState& pc, std::uint64_t toClocks);
     // kForever when the script has nothing more.
     std::uint64_t nextEventClocks() const;

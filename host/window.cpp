@@ -113,8 +113,11 @@ bool Window::MachineSide::takeTurn(const FrostWindowTurn& turn, FrostFrameView& 
     }
     for (std::size_t i = 0; view.inputTaken && !host.playerKeysIgnored && !pc.session.ended && i < turn.keyCount; ++i) {
         const FrostKeyPress& press = turn.keys[i];
-        if (const std::optional<machine::Key> key = keyForScanCode(press.scanCode, press.shift, press.capsLock))
-            deliverKey(machine, host, *key);
+        if (press.released) {
+            releaseKey(machine, host, press.scanCode);
+        } else if (const std::optional<machine::Key> key = keyForScanCode(press.scanCode, press.shift, press.capsLock)) {
+            pressKey(machine, host, *key);
+        }
     }
     if (turn.frameWanted) machine::scanOut(pc, frame);
     machine::Frame shot;

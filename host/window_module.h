@@ -11,11 +11,13 @@
 
 extern "C" {
 
-// A key as it was pressed, by its place on the PC keyboard; the program gives it its character.
+// A key that went down or came up, by its place on the PC keyboard; the program gives it its
+// character. The window passes no repeats of its own: the machine's keyboard makes them.
 struct FrostKeyPress {
     std::uint8_t scanCode = 0;
     bool shift = false;
     bool capsLock = false;
+    bool released = false;
 };
 
 // What the window brings to the machine on its turn.
@@ -69,6 +71,7 @@ inline constexpr char kWindowModuleEntry[] = "frostvellineWindowModule";
 // Changes whenever either side's view of the other does.
 inline constexpr std::uint32_t kWindowInterfaceVersion =
     0x46573301u ^ static_cast<std::uint32_t>(sizeof(HostShared) * 31 + sizeof(FrostWindowProgram) * 7 +
-                                             sizeof(FrostWindowTurn) * 3 + sizeof(FrostFrameView));
+                                             sizeof(FrostWindowTurn) * 3 + sizeof(FrostFrameView) +
+                                             sizeof(FrostKeyPress) * 131);
 
 }  // namespace host

@@ -1,6 +1,7 @@
 // Machine time as the BIOS counts it, waits, and the bell, on top of a front end.
 #include "machine/machine.h"
 
+#include "machine/keyboard.h"
 #include "machine/timer.h"
 
 namespace machine {
@@ -51,6 +52,23 @@ void Machine::idleAfterEmptyPoll() {
 
 void Machine::ringBell() {
     machine::ringBell(pc_.timer, pc_.session.nowClocks);
+}
+
+void Machine::pressKey(Key key) {
+    if (!pushKey(pc_.keyboard, key)) ringBell();
+    holdKey(pc_.keyboard, key, pc_.session.nowClocks);
+}
+
+void Machine::releaseKey(std::uint8_t scanCode) { letGoKey(pc_.keyboard, scanCode); }
+
+void Machine::typeRepeatsDue() {
+    while (const std::optional<Key> key = takeRepeatDue(pc_.keyboard, pc_.session.nowClocks)) {
+        if (pushKey(pc_.keyboard, *key)) {
+            ++pc_.keyboard.repeatsTyped;
+        } else {
+            ringBell();
+        }
+    }
 }
 
 int Machine::waitForChild(int processId) {

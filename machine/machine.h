@@ -59,6 +59,13 @@ public:
     // A short bell; the program goes on at once.
     void ringBell();
 
+    // A key goes down: it is typed into the queue (a full queue drops it with a short beep, as
+    // the BIOS does) and repeats until it comes up or another key goes down.
+    void pressKey(Key key);
+    void releaseKey(std::uint8_t scanCode);
+    // Types the held key's repeats that have fallen due by now.
+    void typeRepeatsDue();
+
     int waitForChild(int processId);
 
 private:

@@ -74,6 +74,12 @@ struct KeyboardState {
     std::uint8_t head = 0;  // next key to read
     std::uint8_t tail = 0;  // next free slot
     std::uint64_t keysTyped = 0;  // every key that reached the queue; a pause watches it move
+    // The key held down, which the keyboard types again by itself as long as it is held.
+    bool keyHeld = false;
+    Key heldKey = {};
+    std::uint64_t heldSinceClocks = 0;
+    std::uint32_t heldRepeats = 0;    // typed again so far in this hold
+    std::uint64_t repeatsTyped = 0;   // of keysTyped, those the keyboard typed again by itself
 };
 
 // The interval timer's channels 0 and 2 and the speaker gate (port 61h bits 0 and 1).

@@ -99,7 +99,8 @@ machine::Key characterKey(char c) {
 
 RunResult runGameInProcess(const fs::path& folder, const Driver& driver,
                            const std::map<std::string, std::string>& environment,
-                           const std::function<void(const machine::MachineState&)>& onStart) {
+                           const std::function<void(const machine::MachineState&)>& onStart,
+                           const std::vector<host::TypedKey>& keys) {
     testsupport::ScopedEnvironment scoped;
     for (const char* name : {"SKI_SCRIPT", "SKI_REPLAY", "SKI_RECORD", "SKI_AUDIO", "SKI_TICK_RATE", "COMSPEC"})
         scoped.set(name, std::nullopt);
@@ -114,6 +115,7 @@ RunResult runGameInProcess(const fs::path& folder, const Driver& driver,
         scoped.set("SKI_MACHINE_FD", std::to_string(session.descriptor()));
         machine::MachineState& pc = session.pc();
         if (onStart) onStart(pc);
+        session.frontEnd().keys = keys;
         const game::GameState* state = nullptr;
         session.frontEnd().onWait = [&](const host::Wait& wait) {
             if (state == nullptr) return;

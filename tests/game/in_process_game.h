@@ -9,8 +9,10 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "game/game_state.h"
+#include "host/in_process_session.h"
 #include "machine/machine.h"
 
 namespace gametest {
@@ -53,10 +55,11 @@ struct RunResult {
 
 // Plays from the program start in folder, which is the current directory meanwhile, with the
 // extra environment given (set for the run and its children, removed after). onStart sees the
-// machine before the game begins.
+// machine before the game begins. The keys given are typed, held and let go at their times.
 RunResult runGameInProcess(const std::filesystem::path& folder, const Driver& driver,
                            const std::map<std::string, std::string>& environment = {},
-                           const std::function<void(const machine::MachineState&)>& onStart = {});
+                           const std::function<void(const machine::MachineState&)>& onStart = {},
+                           const std::vector<host::TypedKey>& keys = {});
 
 // Keys of the PC keyboard.
 inline constexpr machine::Key kEnterKey{13, 0x1C};

@@ -77,6 +77,74 @@ INSTANTIATE_TEST_SUITE_P(
         SteeringCase{"SmallKAndMDoNotSteer", {{1, characterKey('k')}, {2, characterKey('m')}}, 11, 320, 0, 1001}),
     [](const testing::TestParamInfo<SteeringCase>& info) { return std::string(info.param.name); });
 
+struct TickSeen {
+    std::uint64_t atClocks;
+    float skierX;
+    float drift;
+    float tries;
+};
+
+constexpr std::uint64_t clocksAtMs(std::uint64_t ms) { return (ms * machine::kTimerClocksPerSecond + 999) / 1000; }
+
+using host::KeyAction;
+
+struct KeyAt {
+    std::uint64_t ms;
+    machine::Key key;
+    KeyAction action;
+};
+
+// Every tick's state until the end, and whether the bell rang, with the name typed at 100 ms
+// and the keys given typed, held and let go at their times.
+std::vector<TickSeen> ticksWith(const std::vector<KeyAt>& presses, std::uint64_t endMs, bool& bellRang) {
+    const fs::path folder = gameFolder(kRecords);
+    std::vector<host::TypedKey> keys;
+    for (const char c : std::string("Ann")) keys.push_back({clocksAtMs(100), characterKey(c)});
+    keys.push_back({clocksAtMs(100), kEnterKey});
+    for (const KeyAt& press : presses) keys.push_back({clocksAtMs(press.ms), press.key, press.action});
+    std::vector<TickSeen> ticks;
+    bellRang = false;
+    const RunResult run = runGameInProcess(
+        folder,
+        [&](Moment& m) {
+            if (m.pc.timer.bellEndsAtClocks != 0) bellRang = true;
+            if (m.nowClocks() >= clocksAtMs(endMs)) m.stop();
+            if (m.waitsForTime() && (ticks.empty() || ticks.back().atClocks != m.nowClocks()))
+                ticks.push_back({m.nowClocks(), m.state.skierX, m.state.drift, m.state.tries});
+        },
+        interpreterEnvironment(folder, Viewers::notRun), {}, keys);
+    EXPECT_EQ(run.exitStatus, kStoppedByDriver) << run.standardError;
+    return ticks;
+}
+
+TEST(HeldKeys, AKeyHeldForSecondsLeavesNoBacklogForTheNextKey) {
+    bool bellRang = false;
+    const std::vector<TickSeen> ticks = ticksWith({{200, kLeftKey, KeyAction::held},
+                                                   {3200, kLeftKey, KeyAction::letGo},
+                                                   {3210, kRightKey, KeyAction::typed}},
+                                                  3600, bellRang);
+    EXPECT_FALSE(bellRang);
+    const auto afterRight = std::find_if(ticks.begin(), ticks.end(),
+                                         [](const TickSeen& t) { return t.atClocks > clocksAtMs(3210); });
+    ASSERT_GE(std::distance(afterRight, ticks.end()), 3);
+    const TickSeen& atRight = *std::prev(afterRight);
+    ASSERT_EQ(atRight.drift, -5) << "the held Left steers";
+    // The first tick after the Right reads it; the state after the second shows its move.
+    const TickSeen& twoTicksOn = *std::next(afterRight, 2);
+    EXPECT_EQ(twoTicksOn.tries, atRight.tries) << "no collision may spoil the case";
+    EXPECT_EQ(twoTicksOn.drift, 5);
+    EXPECT_GT(twoTicksOn.skierX, atRight.skierX);
+}
+
+TEST(HeldKeys, AKeyHeldForTenSecondsRingsNoBell) {
+    bool bellRang = false;
+    const std::vector<TickSeen> ticks =
+        ticksWith({{200, kRightKey, KeyAction::held}, {10200, kRightKey, KeyAction::letGo}}, 10300, bellRang);
+    EXPECT_FALSE(bellRang);
+    ASSERT_FALSE(ticks.empty());
+    EXPECT_GT(ticks.back().atClocks, clocksAtMs(10200));
+}
+
 TEST(SkierOnScreen, StandsAtTheEdgeWhereTheStateSays) {
     const fs::path folder = gameFolder(kRecords);
     std::optional<Screen> screen;

@@ -46,9 +46,11 @@ TEST(Script, ReadsEveryVerbWithItsTimeAndLine) {
         "250\tsnap shots/title.png\r\n"
         "   # an indented comment\n"
         "1000 text screen.txt\n"
+        "1000 down Left\n"
+        "4000 up  left \n"
         "1000000 quit\n");
     ASSERT_FALSE(script.error) << script.error->message;
-    ASSERT_EQ(script.events.size(), 5u);
+    ASSERT_EQ(script.events.size(), 7u);
 
     const struct {
         std::uint64_t atMs;
@@ -61,7 +63,9 @@ TEST(Script, ReadsEveryVerbWithItsTimeAndLine) {
         {250, ScriptVerb::type, 10, "", 4},
         {250, ScriptVerb::snap, 0, "shots/title.png", 5},
         {1000, ScriptVerb::text, 0, "screen.txt", 7},
-        {1000000, ScriptVerb::quit, 0, "", 8},
+        {1000, ScriptVerb::down, 1, "", 8},
+        {4000, ScriptVerb::up, 1, "", 9},
+        {1000000, ScriptVerb::quit, 0, "", 10},
     };
     for (std::size_t i = 0; i < script.events.size(); ++i) {
         SCOPED_TRACE(i);
@@ -128,6 +132,8 @@ const MalformedCase kMalformedCases[] = {
     {"0 Key a\n", 1, "Key"},
     {"10\n", 1, "verb"},
     {"0 key\n", 1, "key name"},
+    {"0 down\n", 1, "down needs a key name"},
+    {"0 up Shift\n", 1, "Shift"},
     {"0 key Escape\n", 1, "Escape"},
     {"0 key F13\n", 1, "F13"},
     {"0 key ab\n", 1, "ab"},

@@ -182,6 +182,46 @@ TEST(HeadlessSession, KeysTypedIntoAFullQueueAreDroppedWithABell) {
     EXPECT_EQ(lines[16], "key 111 24");  // the fifteenth, o
 }
 
+// Lines "key 97 30", as many as the count.
+Lines keyLines(const std::string& line, std::size_t count) { return Lines(count, line); }
+
+TEST(HeldKeys, AHeldKeyIsTypedAgainByTheKeyboardUntilItComesUp) {
+    const struct {
+        const char* name;
+        const char* script;
+        Lines keys;
+    } cases[] = {
+        // Down at 0, the repeats from 500 ms 10.9 a second: 500, 592, 683 ... 1142 ms.
+        {"held 1.2 s", "0 down a\n1200 up a\n", keyLines("key 97 30", 9)},
+        {"let go before the delay", "0 down a\n499 up a\n", keyLines("key 97 30", 1)},
+        {"key is a press and a release", "0 key a\n", keyLines("key 97 30", 1)},
+        {"another key down stops the first", "0 down Left\n100 key b\n", Lines{"key 0 75", "key 98 48"}},
+        // b's repeats at 600 and 692 ms; Left's release does not stop them.
+        {"the last key down repeats", "0 down Left\n100 down b\n650 up Left\n700 up b\n",
+         Lines{"key 0 75", "key 98 48", "key 98 48", "key 98 48"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ProbeRun run = probe("wait 2000; poll", c.script);
+        EXPECT_EQ(run.result.exitStatus, 0) << run.result.standardError;
+        EXPECT_EQ(linesOf(run.result.standardOutput), c.keys);
+    }
+}
+
+TEST(HeldKeys, ARepeatEndsAWaitForAKeyAtItsOwnClock) {
+    const ProbeRun run = probe("key; now; key; now", "0 down Right\n5000 up Right\n");
+    EXPECT_EQ(run.result.exitStatus, 0) << run.result.standardError;
+    // The press at 0 is already queued when the first wait begins; the next key is the first
+    // repeat, half a second (596590 clocks) later.
+    EXPECT_EQ(linesOf(run.result.standardOutput), (Lines{"key 0 77", "now 0", "key 0 77", "now 596590"}));
+}
+
+TEST(HeldKeys, AKeyHeldWhenTheScriptIsDoneDoesNotKeepTheSessionGoing) {
+    const ProbeRun run = probe("wait 600; key", "0 down a\n");
+    EXPECT_NE(run.result.exitStatus, 0);
+    EXPECT_NE(run.result.standardError.find("script"), std::string::npos) << run.result.standardError;
+}
+
 TEST(ChildPrograms, AChildGetsItsTailUnchangedAndRunsTheSharedClock) {
     const ProbeRun run = probe("now; child wait 1000;  tail");
     EXPECT_EQ(run.result.exitStatus, 0) << run.result.standardError;
