@@ -1,7 +1,7 @@
 // A program of a window session with SDL's virtual gamepad attached before its window opens.
 // It waits for a key from the keyboard, since SDL passes a gamepad's events only to a window
 // that has the focus, then works each control in turn: pushed, the keys it typed printed as
-// "CONTROL CHARACTER SCANCODE", let go.
+// "CONTROL CHARACTER SCANCODE", let go. A control that is held for a while prints its repeats.
 #include <SDL.h>
 
 #include <cstdio>
@@ -17,6 +17,7 @@ struct Control {
     int axis = -1;
     Sint16 pushedTo = 0;
     int alsoButton = -1;  // held as well, before the button
+    int heldMs = 0;       // of machine time after the push has typed its key
 };
 
 constexpr Sint16 kFar = 30000;
@@ -37,6 +38,9 @@ constexpr Control kControls[] = {
     {"stick-down", -1, SDL_CONTROLLER_AXIS_LEFTY, kFar},
     // Buttons without a key type nothing: only A's Enter comes.
     {"back-and-shoulder-then-a", SDL_CONTROLLER_BUTTON_A, -1, 0, SDL_CONTROLLER_BUTTON_BACK},
+    // Held as a key is held: typed again at 500, 592 and 683 ms.
+    {"dpad-left-held", SDL_CONTROLLER_BUTTON_DPAD_LEFT, -1, 0, -1, 700},
+    {"stick-right-held", -1, SDL_CONTROLLER_AXIS_LEFTX, kFar, -1, 700},
 };
 
 void work(SDL_Joystick* pad, const Control& control, bool pushed) {
@@ -48,12 +52,24 @@ void work(SDL_Joystick* pad, const Control& control, bool pushed) {
     if (control.axis >= 0) SDL_JoystickSetVirtualAxis(pad, control.axis, pushed ? control.pushedTo : 0);
 }
 
+std::uint64_t clocksOfMs(int ms) { return static_cast<std::uint64_t>(ms) * machine::kTimerClocksPerSecond / 1000; }
+
 // A key that came before the wait began counts too: the test's first key may come that early.
-void printKeysTyped(machine::Machine& machine, const char* name) {
+void printKeysTyped(machine::Machine& machine, const Control& control) {
     while (!machine::keyWaiting(machine.pc().keyboard)) machine.waitForKeyUntil(machine::kForever);
+    if (control.heldMs > 0) machine.waitUntil(machine.nowClocks() + clocksOfMs(control.heldMs));
     while (const std::optional<machine::Key> key = machine::popKey(machine.pc().keyboard))
-        std::printf("%s %d %d\n", name, key->character, key->scanCode);
+        std::printf("%s %d %d\n", control.name, key->character, key->scanCode);
     std::fflush(stdout);
+}
+
+// Until the machine has seen the control let go. Repeats that came before are the release's
+// lateness, not the control's: the window's turns come in real time, the repeats in machine time.
+void waitUntilLetGo(machine::Machine& machine) {
+    machine::KeyboardState& keyboard = machine.pc().keyboard;
+    while (keyboard.keyHeld) machine.waitUntil(machine.nowClocks() + clocksOfMs(5));
+    while (machine::keyWaiting(keyboard) && keyboard.ring[keyboard.head].scanCode == keyboard.heldKey.scanCode)
+        machine::popKey(keyboard);
 }
 
 }  // namespace
@@ -72,11 +88,13 @@ int main(int argc, char** argv) {
         return 3;
     }
     return host::runProgram(argc, argv, [pad](machine::Machine& machine, const std::string&) {
-        printKeysTyped(machine, "keyboard");
+        printKeysTyped(machine, Control{"keyboard"});
+        waitUntilLetGo(machine);
         for (const Control& control : kControls) {
             work(pad, control, true);
-            printKeysTyped(machine, control.name);
+            printKeysTyped(machine, control);
             work(pad, control, false);
+            waitUntilLetGo(machine);
         }
         return 0;
     });

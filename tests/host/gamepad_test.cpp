@@ -1,5 +1,5 @@
 // A gamepad in the window, SDL's virtual one, under a virtual X server: each control types the
-// key the README gives it, into the same queue as the keyboard.
+// key the README gives it, into the same queue as the keyboard, and a held one repeats it.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -24,6 +24,7 @@ TEST_F(GamepadInTheWindow, EachControlTypesItsKey) {
         const char* control;
         int character, scanCode;
         const char* name;  // in the key recording
+        int typed = 1;     // keys in the queue: more for a control that is held
     } keys[] = {
         {"keyboard", 'x', 0x2D, "x"},
         {"a", 13, 0x1C, "Enter"},
@@ -40,12 +41,16 @@ TEST_F(GamepadInTheWindow, EachControlTypesItsKey) {
         {"stick-up", 0, 0x48, "Up"},
         {"stick-down", 0, 0x50, "Down"},
         {"back-and-shoulder-then-a", 13, 0x1C, "Enter"},
+        // Held 0.7 s: the press and three repeats, recorded as the key going down and up.
+        {"dpad-left-held", 0, 0x4B, "Left", 4},
+        {"stick-right-held", 0, 0x4D, "Right", 4},
     };
     std::string expected;
     std::string recorded;
     for (const auto& k : keys) {
-        expected += std::string(k.control) + " " + std::to_string(k.character) + " " + std::to_string(k.scanCode) + "\n";
-        recorded += std::string(" key ") + k.name + "\n";
+        for (int i = 0; i < k.typed; ++i)
+            expected += std::string(k.control) + " " + std::to_string(k.character) + " " + std::to_string(k.scanCode) + "\n";
+        recorded += std::string(" down ") + k.name + "\n up " + k.name + "\n";
     }
     EXPECT_EQ(testsupport::readFile(folder_ / "probe.out"), expected);
     // The recording has the gamepad's keys as the keyboard's, each after its time.

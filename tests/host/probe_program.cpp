@@ -78,6 +78,9 @@ bool runStep(machine::Machine& machine, const std::string& verb, std::istringstr
         // A key typed before the step began counts too: a test cannot know when that was.
         while (!machine::keyWaiting(pc.keyboard)) machine.waitForKeyUntil(machine::kForever);
         printKeys(pc);
+    } else if (verb == "released") {
+        while (pc.keyboard.keyHeld) machine.waitUntil(machine.nowClocks() + clocksOfMs(5));
+        std::printf("let go\n");
     } else if (verb == "poll") {
         while (!machine::keyWaiting(pc.keyboard)) machine.idleAfterEmptyPoll();
         printKeys(pc);

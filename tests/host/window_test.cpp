@@ -1,6 +1,6 @@
 // The window under a virtual X server, when one is installed: the picture at 4:3 on the screen,
-// keys typed into the window, the F12 screenshot, the window's own keys kept from the program,
-// F11's two ways of scaling, the close button, and SDL mapped by the first program alone.
+// keys typed and held in the window, the F12 screenshot, the window's own keys kept from the
+// program, F11's two ways of scaling, the close button, and SDL mapped by the first program alone.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -67,6 +67,24 @@ TEST_F(WindowUnderXvfb, AScreenshotNeverGoesThroughALink) {
     EXPECT_FALSE(std::filesystem::exists(folder_ / "elsewhere.png"));
     EXPECT_TRUE(std::filesystem::is_symlink(folder_ / "frostvelline-001.png"));
     EXPECT_EQ(testsupport::readPng(folder_ / "frostvelline-002.png").width, 320);
+}
+
+TEST_F(WindowUnderXvfb, AHeldKeyRepeatsInMachineTimeWithoutTheDesktopsRepeats) {
+    const pid_t probe = startProbe("key; wait 1200; print held; poll; released");
+    ASSERT_GT(probe, 0);
+    EXPECT_EQ(xdotool("search --sync --name Frostvelline windowfocus --sync keydown x"), 0);
+    const bool held = outputHas("held");
+    EXPECT_EQ(xdotool("keyup x"), 0);
+    if (!held) kill(probe, SIGKILL);
+    ASSERT_TRUE(held) << testsupport::readFile(folder_ / "probe.out.err");
+    const std::optional<int> status = hosttest::waitForExit(probe);
+    ASSERT_TRUE(status) << "the window never let the key go";
+    EXPECT_EQ(*status, 0) << testsupport::readFile(folder_ / "probe.out.err");
+    // The press, then in 1.2 s of machine time the repeats at 500, 592 ... 1142 ms: eight, where
+    // the desktop repeats about 25 a second.
+    std::string expected = "key 120 45\nheld\n";
+    for (int repeat = 0; repeat < 8; ++repeat) expected += "key 120 45\n";
+    EXPECT_EQ(testsupport::readFile(folder_ / "probe.out"), expected + "let go\n");
 }
 
 TEST_F(WindowUnderXvfb, F11SwitchesBetweenCrispAndSmoothScaling) {
