@@ -66,6 +66,8 @@ void ProgramControl::runChild(const std::string& commandLine) {
         const std::string tail = commandLine.substr(end);
         runProgram(machine, path, tail.empty() ? std::vector<std::string>{} : std::vector<std::string>{tail});
     }
+    // A report the child's player read belongs to the child's end, not to the caller's.
+    machine.pc().session.failureReadByPlayer = false;
     // A child that died without its own end (a signal, say) leaves its tune and its mode
     // behind; the caller goes on as after any child.
     stopMusic();
@@ -76,7 +78,7 @@ void ProgramControl::runChild(const std::string& commandLine) {
     console_.takeCursorFromMachine();
 }
 
-void ProgramControl::endProgram() { finish(0); }
+void ProgramControl::endProgram(int exitStatus) { finish(exitStatus); }
 
 void ProgramControl::finish(int exitStatus) {
     files_.closeAll();
@@ -155,6 +157,7 @@ void ProgramControl::fatalError(const RunTimeError& error) {
     console_.printText("Hit any key to return to system", true);
     while (console_.readKey().empty()) {
     }
+    console_.machine().pc().session.failureReadByPlayer = true;
     finish(1);
 }
 

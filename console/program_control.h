@@ -38,8 +38,9 @@ public:
     // waits for it. Longer than 124 characters: error 5.
     void runChild(const std::string& commandLine);
 
-    // Closes every file, puts back the display mode the program found, and ends it.
-    [[noreturn]] void endProgram();
+    // Closes every file, puts back the display mode the program found, and ends it with the
+    // exit status (a handler that ends a program on a failure gives a non-zero one).
+    [[noreturn]] void endProgram(int exitStatus = 0);
 
     // The whole program: arms the trap with handler (empty for none) and runs the body as its
     // one statement at the main level. An error that escapes the body abandons the rest of it;

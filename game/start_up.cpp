@@ -10,6 +10,8 @@ namespace game {
 
 namespace {
 
+constexpr int kTrapExitStatus = 1;
+
 enum class ArraySize { large, small };
 
 struct PanelImage {
@@ -64,7 +66,8 @@ int runGame(Game& g) {
         g.con.setTextColour(6, {});
         g.con.printText("A DATA FILE IS MISSING", true);
         g.program.resetProgram(g.s);
-        g.program.endProgram();
+        // A caller must not take the trap's end for a game played to its end.
+        g.program.endProgram(kTrapExitStatus);
     });
 }
 

@@ -52,6 +52,18 @@ std::unique_ptr<SessionFrontEnd> frontEndFor(const SharedSession& session, std::
     return std::make_unique<PacedFrontEnd>(session, std::move(events), programName);
 }
 
+// A program that ended on a failure leaves its last screen up, as a PC's screen stayed after
+// the program was gone, until the player has read it: a key, or the window closed.
+void holdFailedScreen(const SharedSession& session, machine::FrontEnd& frontEnd) {
+    machine::MachineState& pc = *session.pc;
+    lockMachine(pc);
+    try {
+        machine::Machine(pc, frontEnd).waitForKeyUntil(machine::kForever);
+    } catch (const machine::SessionEnded&) {
+    }
+    unlockMachine(pc);
+}
+
 int runFirstProgram(const ProgramBody& body, const std::string& commandTail, const std::string& programName,
                     std::uint32_t ticksPerSecond) {
     const bool headless = isSet("SKI_HEADLESS");
@@ -108,6 +120,9 @@ int runFirstProgram(const ProgramBody& body, const std::string& commandTail, con
     if (!headless) window = Window::open(*session, *frontEnd, programName, error);
     if (headless || window) {
         status = runBody(*session, *frontEnd, body, commandTail, programName);
+        const machine::SessionState& ended = session->pc->session;
+        if (window && status != 0 && !ended.ended && !ended.failureReadByPlayer)
+            holdFailedScreen(*session, *frontEnd);
     } else {
         std::fprintf(stderr, "%s: cannot open a window: %s\n", programName.c_str(), error.c_str());
     }

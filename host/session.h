@@ -29,7 +29,10 @@ using ProgramBody = std::function<int(machine::Machine& machine, const std::stri
 // Returns the exit status: the body's, or the session's when it ended early (0 when the
 // window was closed or the script quit, non-zero when a headless program waited for a key that
 // nothing would type); 1 when the session could not start. ticksPerSecond is the program's pace,
-// which a key recording names and its replay must match; 0 for a program without one.
+// which a key recording names and its replay must match; 0 for a program without one. When the
+// first program of a window session ends with a non-zero status of its own, the window shows its
+// last screen until a key is pressed or the window is closed (unless its own report already
+// waited for one).
 int runProgram(int argc, char** argv, const ProgramBody& body, std::uint32_t ticksPerSecond = 0);
 
 // True for a program that will join its caller's session rather than start one of its own.

@@ -102,6 +102,7 @@ struct SessionState {
     std::int32_t exitStatus = 0;
     std::uint32_t childDepth = 0;       // programs now waiting for a child they started
     bool ended = false;                 // the window was closed, the script said quit, or nothing is left to wait for
+    bool failureReadByPlayer = false;   // a program's failure report waited for a key before it ended
 };
 
 struct MachineState {

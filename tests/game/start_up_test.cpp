@@ -160,6 +160,7 @@ TEST_P(MissingDataFile, StopsTheStartAfterThePicturesWithTheTrapsMessage) {
     const auto run = runSki(folder, "");
     EXPECT_EQ(childCommands(folder), kIntroductionPictures);
     EXPECT_EQ(run.standardError, std::string("ski: ") + GetParam() + ": File not found (53)\n");
+    EXPECT_EQ(run.exitStatus, 1) << "the trap's end is a failure";
     // Until the switch to the 640x350 mode the trap writes on the text screen the game found.
     if (std::string(GetParam()) != "Skavrn.017") {
         EXPECT_EQ(run.standardOutput, "A DATA FILE IS MISSING\n");
@@ -197,6 +198,7 @@ TEST(ErrorTrap, NamesTheViewerCommandThatCouldNotStart) {
     const auto run = runSki(folder, "", Viewers::notRun, {{"COMSPEC", broken.string()}});
     EXPECT_EQ(run.standardError, "ski: TLVKopb skavrn.021: Illegal function call (5)\n");
     EXPECT_EQ(run.standardOutput, "A DATA FILE IS MISSING\n");
+    EXPECT_EQ(run.exitStatus, 1);
 }
 
 class TickRate : public testing::TestWithParam<const char*> {};

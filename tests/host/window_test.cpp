@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/wait.h>
 
 #include <filesystem>
 #include <string>
@@ -85,6 +86,22 @@ TEST_F(WindowUnderXvfb, AHeldKeyRepeatsInMachineTimeWithoutTheDesktopsRepeats) {
     std::string expected = "key 120 45\nheld\n";
     for (int repeat = 0; repeat < 8; ++repeat) expected += "key 120 45\n";
     EXPECT_EQ(testsupport::readFile(folder_ / "probe.out"), expected + "let go\n");
+}
+
+TEST_F(WindowUnderXvfb, TheGameEndedByItsErrorTrapShowsItsMessageUntilAKey) {
+    // No data files here; the pictures of the start are skipped by an interpreter that does nothing.
+    const pid_t game = startProbe("", {"COMSPEC=/bin/true"}, FROST_GAME_DIR "/ski");
+    ASSERT_GT(game, 0);
+    const std::optional<Screen> message =
+        screenWhen([](const Screen& screen) { return hosttest::extentOf(screen, egaColour(6)).width() > 100; });
+    if (!message) kill(game, SIGKILL);
+    ASSERT_TRUE(message) << "the message never showed: " << testsupport::readFile(folder_ / "probe.out.err");
+    EXPECT_EQ(waitpid(game, nullptr, WNOHANG), 0) << "the window closed before the player could read it";
+    EXPECT_EQ(xdotool("search --sync --name Frostvelline windowfocus --sync key space"), 0);
+    const std::optional<int> status = hosttest::waitForExit(game);
+    ASSERT_TRUE(status) << "a key did not close the window";
+    EXPECT_EQ(*status, 1);
+    EXPECT_EQ(testsupport::readFile(folder_ / "probe.out.err"), "ski: SKAvrn.002: File not found (53)\n");
 }
 
 TEST_F(WindowUnderXvfb, F11SwitchesBetweenCrispAndSmoothScaling) {

@@ -97,7 +97,8 @@ void expectCleanEnd(const GameOutcome& run) {
     EXPECT_FALSE(run.timedOut) << "a hang";
     EXPECT_EQ(run.signal, 0) << "ended by a signal";
     EXPECT_FALSE(hasSanitizerReport(run.standardError)) << run.standardError;
-    EXPECT_EQ(run.exitStatus, 0) << run.standardError;
+    // The error trap's end is a failure a caller must see; it names the file on standard error.
+    EXPECT_EQ(run.exitStatus, run.standardError.empty() ? 0 : 1) << run.standardError;
     EXPECT_FALSE(run.leftProcesses) << "a viewer left running";
 }
 
