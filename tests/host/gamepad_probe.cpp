@@ -57,7 +57,8 @@ std::uint64_t clocksOfMs(int ms) { return static_cast<std::uint64_t>(ms) * machi
 // A key that came before the wait began counts too: the test's first key may come that early.
 void printKeysTyped(machine::Machine& machine, const Control& control) {
     while (!machine::keyWaiting(machine.pc().keyboard)) machine.waitForKeyUntil(machine::kForever);
-    if (control.heldMs > 0) machine.waitUntil(machine.nowClocks() + clocksOfMs(control.heldMs));
+    // Counted from the press, wherever the wait began.
+    if (control.heldMs > 0) machine.waitUntil(machine.pc().keyboard.heldSinceClocks + clocksOfMs(control.heldMs));
     while (const std::optional<machine::Key> key = machine::popKey(machine.pc().keyboard))
         std::printf("%s %d %d\n", control.name, key->character, key->scanCode);
     std::fflush(stdout);

@@ -78,6 +78,13 @@ bool runStep(machine::Machine& machine, const std::string& verb, std::istringstr
         // A key typed before the step began counts too: a test cannot know when that was.
         while (!machine::keyWaiting(pc.keyboard)) machine.waitForKeyUntil(machine::kForever);
         printKeys(pc);
+    } else if (verb == "heldfor") {
+        // Once a key is held: until it has been down that long, then the keys it typed.
+        std::uint64_t ms = 0;
+        args >> ms;
+        while (!pc.keyboard.keyHeld) machine.waitUntil(machine.nowClocks() + clocksOfMs(5));
+        machine.waitUntil(pc.keyboard.heldSinceClocks + clocksOfMs(ms));
+        printKeys(pc);
     } else if (verb == "released") {
         while (pc.keyboard.keyHeld) machine.waitUntil(machine.nowClocks() + clocksOfMs(5));
         std::printf("let go\n");

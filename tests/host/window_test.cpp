@@ -71,7 +71,7 @@ TEST_F(WindowUnderXvfb, AScreenshotNeverGoesThroughALink) {
 }
 
 TEST_F(WindowUnderXvfb, AHeldKeyRepeatsInMachineTimeWithoutTheDesktopsRepeats) {
-    const pid_t probe = startProbe("key; wait 1200; print held; poll; released");
+    const pid_t probe = startProbe("heldfor 1200; print held; released");
     ASSERT_GT(probe, 0);
     EXPECT_EQ(xdotool("search --sync --name Frostvelline windowfocus --sync keydown x"), 0);
     const bool held = outputHas("held");
@@ -83,9 +83,9 @@ TEST_F(WindowUnderXvfb, AHeldKeyRepeatsInMachineTimeWithoutTheDesktopsRepeats) {
     EXPECT_EQ(*status, 0) << testsupport::readFile(folder_ / "probe.out.err");
     // The press, then in 1.2 s of machine time the repeats at 500, 592 ... 1142 ms: eight, where
     // the desktop repeats about 25 a second.
-    std::string expected = "key 120 45\nheld\n";
-    for (int repeat = 0; repeat < 8; ++repeat) expected += "key 120 45\n";
-    EXPECT_EQ(testsupport::readFile(folder_ / "probe.out"), expected + "let go\n");
+    std::string expected;
+    for (int key = 0; key < 9; ++key) expected += "key 120 45\n";
+    EXPECT_EQ(testsupport::readFile(folder_ / "probe.out"), expected + "held\nlet go\n");
 }
 
 TEST_F(WindowUnderXvfb, TheGameEndedByItsErrorTrapShowsItsMessageUntilAKey) {
