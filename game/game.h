@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "console/console.h"
@@ -29,6 +30,9 @@ struct Game {
 
 // Where a step goes on when it does not return into the tick that called it.
 enum class Next { levelStart, runStart, tick, gameOver, levelEnd };
+
+// A pace in ticks a second: a whole number from 1 to 1000, nothing for any other text.
+std::optional<std::uint64_t> tickRateFrom(const char* text);
 
 // Reads SKI_TICK_RATE; returns an explanation when it is not a whole number from 1 to 1000.
 std::string configurePace(Pace& pace);

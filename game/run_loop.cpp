@@ -62,14 +62,20 @@ void waitForTickTime(Game& g) {
 
 }  // namespace
 
+std::optional<std::uint64_t> tickRateFrom(const char* text) {
+    char* end = nullptr;
+    const long rate = std::strtol(text, &end, 10);
+    if (*text == '\0' || *end != '\0' || rate < 1 || rate > 1000) return std::nullopt;
+    return static_cast<std::uint64_t>(rate);
+}
+
 std::string configurePace(Pace& pace) {
     if (const char* text = std::getenv("SKI_TICK_RATE")) {
-        char* end = nullptr;
-        const long rate = std::strtol(text, &end, 10);
-        if (*text == '\0' || *end != '\0' || rate < 1 || rate > 1000)
+        const std::optional<std::uint64_t> rate = tickRateFrom(text);
+        if (!rate)
             return std::string("SKI_TICK_RATE must be a whole number of ticks a second from 1 to 1000, not \"") +
                    text + "\"";
-        pace.ticksPerSecond = static_cast<std::uint64_t>(rate);
+        pace.ticksPerSecond = *rate;
     }
     pace.tickClocks = (machine::kTimerClocksPerSecond + pace.ticksPerSecond / 2) / pace.ticksPerSecond;
     return {};

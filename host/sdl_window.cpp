@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -79,6 +80,9 @@ std::string FrostWindow::openWindow() {
         return "the window's settings " + settingsPath->string() + " cannot be used: " + problem;
     }
     settingsAtStart = settings;
+    // The launcher's --fullscreen or --window, for this start only.
+    const std::string_view start = std::getenv("SKI_FULLSCREEN") != nullptr ? std::getenv("SKI_FULLSCREEN") : "";
+    if (start == "1" || start == "0") settings.fullscreen = start == "1";
     const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
                          (settings.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     window = SDL_CreateWindow("Frostvelline 3.3", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, settings.width,

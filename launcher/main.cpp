@@ -9,9 +9,11 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 #include "console/folder_lock.h"
+#include "game/game.h"
 #include "launcher/player_folder.h"
 
 namespace {
@@ -37,11 +39,18 @@ const char* homeFolder() {
 
 void printHelp(const fs::path& playerFolder, const fs::path& dataFolder) {
     std::printf(
-        "Usage: frostvelline [--record FILE] [--replay FILE] | --help | --version\n"
+        "Usage: frostvelline [--pace N] [--fullscreen | --window] [--record FILE] [--replay FILE]\n"
+        "       frostvelline --help | --version\n"
         "\n"
         "Frostvelline %s, a downhill skiing game with the PC speaker's beeps and tunes.\n"
         "Steer past the pine trees: every tree you pass is a point, every tree you hit\n"
         "costs a try and two points.\n"
+        "\n"
+        "  --pace N               the game's pace in ticks a second, 1 to 1000 (20 when not\n"
+        "                         given): too fast? try --pace 12\n"
+        "  --fullscreen           start fullscreen\n"
+        "  --window               start in a window\n"
+        "Without either, the window opens as you left it.\n"
         "\n"
         "The game runs in your own game folder, where it keeps your records (%s):\n"
         "  %s\n"
@@ -52,6 +61,7 @@ void printHelp(const fs::path& playerFolder, const fs::path& dataFolder) {
         "  Left, Right (or K, M)  steer; one press keeps the skier moving that way\n"
         "  Up, Down (or H, P)     stand still\n"
         "  p                      pause; Enter goes on\n"
+        "  (K, M, H and P only as capitals: small k, m, h do nothing, small p pauses)\n"
         "  Esc                    quit? Y or Enter quits with the score board, N skis on\n"
         "  at \"play again?\"       Y or Enter: a new game from level 1; N: the score board\n"
         "  at the name prompt     your name and Enter; QUIT or EXIT leaves at once\n"
@@ -74,7 +84,8 @@ void printHelp(const fs::path& playerFolder, const fs::path& dataFolder) {
         "  SKI_SCRIPT=FILE        timed key presses, snapshots and text dumps\n"
         "  SKI_RECORD=FILE        as --record FILE; SKI_REPLAY=FILE as --replay FILE\n"
         "  SKI_AUDIO=FILE         everything the speaker plays, as a WAV file\n"
-        "  SKI_TICK_RATE=N        the game's pace in ticks a second (default 20)\n"
+        "  SKI_TICK_RATE=N        the game's pace in ticks a second (default 20), as --pace\n"
+        "  SKI_FULLSCREEN=1 or 0  start fullscreen or in a window, as --fullscreen, --window\n"
         "  COMSPEC=PROGRAM        runs the picture viewers through PROGRAM /C\n"
         "  XDG_CONFIG_HOME        where the window keeps its settings (~/.config when unset)\n"
         "A relative FILE is taken from the folder frostvelline was started in.\n"
@@ -105,25 +116,32 @@ bool anchorFileVariables() {
     return true;
 }
 
-// --record FILE and --replay FILE become the session's SKI_RECORD and SKI_REPLAY; false, after
-// a message, for anything else.
+// --pace N, --fullscreen, --window, --record FILE and --replay FILE become the session's
+// environment; false, after a message, for anything else.
 bool takeRunOptions(int argc, char** argv) {
-    for (int i = 1; i < argc; i += 2) {
-        const char* variable = std::strcmp(argv[i], "--record") == 0   ? "SKI_RECORD"
-                               : std::strcmp(argv[i], "--replay") == 0 ? "SKI_REPLAY"
-                                                                       : nullptr;
-        if (variable == nullptr) {
-            std::fprintf(stderr,
-                         "frostvelline: the game takes only --record FILE and --replay FILE, not \"%s\"; "
-                         "see frostvelline --help\n",
-                         argv[i]);
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view option = argv[i];
+        if (option == "--pace") {
+            if (i + 1 == argc || !game::tickRateFrom(argv[i + 1])) {
+                std::fprintf(stderr,
+                             "frostvelline: --pace takes a whole number of ticks a second from 1 to 1000, "
+                             "not \"%s\"; see frostvelline --help\n",
+                             i + 1 == argc ? "" : argv[i + 1]);
+                return false;
+            }
+            setenv("SKI_TICK_RATE", argv[++i], 1);
+        } else if (option == "--fullscreen" || option == "--window") {
+            setenv("SKI_FULLSCREEN", option == "--fullscreen" ? "1" : "0", 1);
+        } else if (option == "--record" || option == "--replay") {
+            if (i + 1 == argc || argv[i + 1][0] == '\0') {
+                std::fprintf(stderr, "frostvelline: %s needs a file name\n", argv[i]);
+                return false;
+            }
+            setenv(option == "--record" ? "SKI_RECORD" : "SKI_REPLAY", argv[++i], 1);
+        } else {
+            std::fprintf(stderr, "frostvelline: there is no option \"%s\"; see frostvelline --help\n", argv[i]);
             return false;
         }
-        if (i + 1 == argc || argv[i + 1][0] == '\0') {
-            std::fprintf(stderr, "frostvelline: %s needs a file name\n", argv[i]);
-            return false;
-        }
-        setenv(variable, argv[i + 1], 1);
     }
     return true;
 }

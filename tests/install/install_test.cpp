@@ -274,10 +274,17 @@ TEST_F(InstalledGame, OptionsAnswerWithoutStartingTheGame) {
         {{"--help"}, 0, (dataHome / "frostvelline").string(), ""},
         {{"--help"}, 0, data.string(), ""},
         {{"--help"}, 0, "Alt+Enter", ""},
-        {{"--level", "5"}, 2, "", "takes only --record FILE and --replay FILE"},
+        {{"--help"}, 0, "too fast? try --pace 12", ""},
+        {{"--level", "5"}, 2, "", "no option \"--level\""},
+        {{"--help", "--version"}, 2, "", "no option \"--help\""},
         {{"--record"}, 2, "", "--record needs a file name"},
         {{"--record", "run.txt", "--replay"}, 2, "", "--replay needs a file name"},
-        {{"--help", "--version"}, 2, "", "takes only"},
+        {{"--pace"}, 2, "", "--pace takes a whole number of ticks a second from 1 to 1000, not \"\""},
+        {{"--pace", "0"}, 2, "", "not \"0\""},
+        {{"--pace", "1001"}, 2, "", "not \"1001\""},
+        {{"--pace", "12x"}, 2, "", "not \"12x\""},
+        {{"--window", "--pace", "2.5"}, 2, "", "not \"2.5\""},
+        {{"--pace", "12", "--fast"}, 2, "", "no option \"--fast\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.front() + " " + c.output + c.error);
@@ -288,6 +295,28 @@ TEST_F(InstalledGame, OptionsAnswerWithoutStartingTheGame) {
         EXPECT_EQ(run.standardError.empty(), c.error.empty());
     }
     EXPECT_FALSE(fs::exists(dataHome)) << "an option made the game folder";
+}
+
+TEST_F(InstalledGame, PaceStartsTheGameAtThatManyTicksASecond) {
+    // A second into the run the slope shows how far the trees came and the clock how far it ran.
+    const std::string script = "12500 type ANN\n12600 key Enter\n13650 snap slope.png\n13700 quit\n";
+    const struct {
+        std::vector<std::string> arguments;
+        std::map<std::string, std::string> environment;
+    } runs[] = {{{}, {}}, {{"--pace", "12", "--window"}, {}}, {{}, {{"SKI_TICK_RATE", "12"}}}};
+    std::vector<std::string> slopes;
+    for (const auto& r : runs) {
+        const fs::path dataHome = root / ("data" + std::to_string(slopes.size()));
+        std::map<std::string, std::string> environment = r.environment;
+        environment["XDG_DATA_HOME"] = dataHome.string();
+        const testsupport::ProgramRun run =
+            runHeadless(prefix / "bin/frostvelline", root, script, environment, r.arguments);
+        ASSERT_EQ(run.exitStatus, 0) << run.standardError;
+        slopes.push_back(readFile(dataHome / "frostvelline" / "slope.png"));
+        ASSERT_FALSE(slopes.back().empty());
+    }
+    EXPECT_NE(slopes[1], slopes[0]) << "--pace 12 plays as the default pace";
+    EXPECT_EQ(slopes[1], slopes[2]) << "--pace 12 plays otherwise than a tick rate of 12";
 }
 
 TEST(ManualPages, RenderWithoutWarnings) {
