@@ -17,11 +17,12 @@ namespace {
 const Records kRecords{" 60 ", "Velline", " 25.5 ", "Velline", "Velline", " 2 "};
 
 // The lines of every example block (``` in Markdown, .EX to .EE in the manual page) that read
-// as script lines; a block without any is no script.
+// as script lines; a block without an event among them is no script to play.
 std::vector<std::string> exampleScripts(const std::string& document) {
     const std::regex scriptLine(R"(^(#.*|[0-9]+ [a-z]+.*)$)");
     std::vector<std::string> scripts;
     std::string script;
+    bool hasEvent = false;
     bool inBlock = false;
     std::size_t at = 0;
     while (at < document.size()) {
@@ -29,11 +30,13 @@ std::vector<std::string> exampleScripts(const std::string& document) {
         const std::string line = document.substr(at, end - at);
         at = end + 1;
         if (line.rfind("```", 0) == 0 || line == ".EX" || line == ".EE") {
-            if (inBlock && !script.empty()) scripts.push_back(script);
+            if (inBlock && hasEvent) scripts.push_back(script);
             script.clear();
+            hasEvent = false;
             inBlock = !inBlock;
         } else if (inBlock && std::regex_match(line, scriptLine)) {
             script += line + "\n";
+            hasEvent = hasEvent || line.front() != '#';
         }
     }
     return scripts;
