@@ -54,10 +54,51 @@ machine::Key pcKeyCodes(const PcKey& key, char character) {
     return {static_cast<std::uint8_t>(character), key.scanCode};
 }
 
+struct KeypadKey {
+    std::uint8_t scanCode;
+    char numeric;
+    bool editing;  // without Num Lock a key without a character: the arrows and their neighbours
+};
+
+constexpr KeypadKey kKeypad[] = {
+    {0x47, '7', true}, {0x48, '8', true}, {0x49, '9', true}, {0x4A, '-', false},
+    {0x4B, '4', true}, {0x4C, '5', true}, {0x4D, '6', true}, {0x4E, '+', false},
+    {0x4F, '1', true}, {0x50, '2', true}, {0x51, '3', true},
+    {0x52, '0', true}, {0x53, '.', true}, {0x37, '*', false}, {0x35, '/', false},
+};
+
+constexpr std::uint8_t kKeypadFive = 0x4C;
+
+// The keypad's characters, named "Pad7", "Pad." and so on, as Num Lock gives them.
+constexpr std::string_view kKeypadPrefix = "Pad";
+
+std::optional<machine::Key> keypadKeyForCharacter(char character) {
+    for (const KeypadKey& key : kKeypad)
+        if (key.numeric == character) return machine::Key{static_cast<std::uint8_t>(character), key.scanCode};
+    return std::nullopt;
+}
+
 }  // namespace
+
+std::optional<machine::Key> keyForKeypad(std::uint8_t scanCode, bool numeric) {
+    for (const KeypadKey& key : kKeypad) {
+        if (key.scanCode != scanCode) continue;
+        if (numeric || !key.editing) return machine::Key{static_cast<std::uint8_t>(key.numeric), scanCode};
+        if (scanCode == kKeypadFive) return std::nullopt;
+        return machine::Key{0, scanCode};
+    }
+    return std::nullopt;
+}
+
+std::optional<machine::Key> keyForPress(const FrostKeyPress& press) {
+    if (press.keypad) return keyForKeypad(press.scanCode, press.numLock != press.shift);
+    return keyForScanCode(press.scanCode, press.shift, press.capsLock);
+}
 
 std::optional<machine::Key> keyForName(std::string_view name) {
     if (name.size() == 1) return keyForCharacter(name[0]);
+    if (name.size() == kKeypadPrefix.size() + 1 && sameNameIgnoringCase(name.substr(0, kKeypadPrefix.size()), kKeypadPrefix))
+        return keypadKeyForCharacter(name.back());
     for (const PcKey& key : kKeys)
         if (!key.name.empty() && sameNameIgnoringCase(key.name, name)) return pcKeyCodes(key, key.normal);
     return std::nullopt;
@@ -79,6 +120,8 @@ std::optional<std::string> nameOfKey(machine::Key key) {
         return std::string(1, static_cast<char>(key.character));
     for (const PcKey& named : kKeys)
         if (!named.name.empty() && same(pcKeyCodes(named, named.normal))) return std::string(named.name);
+    if (same(keypadKeyForCharacter(static_cast<char>(key.character))))
+        return std::string(kKeypadPrefix) + static_cast<char>(key.character);
     return std::nullopt;
 }
 

@@ -7,13 +7,14 @@
 #include <string>
 #include <string_view>
 
+#include "host/window_module.h"
 #include "machine/machine_state.h"
 
 namespace host {
 
 // A named key of a script: Enter, Esc, Backspace, Tab, Space, Up, Down, Left, Right, Home, End,
-// PgUp, PgDn, Ins, Del, F1 to F12 (letter case ignored), or one printable ASCII character
-// standing for itself.
+// PgUp, PgDn, Ins, Del, F1 to F12, Pad0 to Pad9, Pad., Pad+, Pad-, Pad* and Pad/ (the keypad's
+// characters; letter case ignored), or one printable ASCII character standing for itself.
 std::optional<machine::Key> keyForName(std::string_view name);
 
 // The key that types a printable ASCII character (blank included), Shift held where the
@@ -27,5 +28,13 @@ std::optional<std::string> nameOfKey(machine::Key key);
 // A physical key named by its PC scan code, with the state of Shift and Caps Lock; nothing for
 // keys that put nothing in the queue (Shift itself, Ctrl, Alt, the locks).
 std::optional<machine::Key> keyForScanCode(std::uint8_t scanCode, bool shift, bool capsLock);
+
+// A key of the numeric keypad by its scan code: with numeric (Num Lock on, or off with Shift
+// held) the digit or the point; otherwise Home, Up, PgUp, Left, Right, End, Down, PgDn, Ins and
+// Del as the grey keys give them, and nothing for the 5. The signs are always themselves.
+std::optional<machine::Key> keyForKeypad(std::uint8_t scanCode, bool numeric);
+
+// A key the window saw go down, with the state of Shift, Caps Lock and Num Lock it came with.
+std::optional<machine::Key> keyForPress(const FrostKeyPress& press);
 
 }  // namespace host

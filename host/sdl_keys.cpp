@@ -35,9 +35,25 @@ constexpr ScanCodePair kScanCodes[] = {
     {SDL_SCANCODE_DELETE, 0x53},
 };
 
-std::optional<std::uint8_t> pcScanCode(SDL_Scancode scancode) {
+// Keypad Enter is the Enter key to the BIOS, so it stands in the table above.
+constexpr ScanCodePair kKeypadScanCodes[] = {
+    {SDL_SCANCODE_KP_7, 0x47}, {SDL_SCANCODE_KP_8, 0x48}, {SDL_SCANCODE_KP_9, 0x49},
+    {SDL_SCANCODE_KP_MINUS, 0x4A}, {SDL_SCANCODE_KP_4, 0x4B}, {SDL_SCANCODE_KP_5, 0x4C},
+    {SDL_SCANCODE_KP_6, 0x4D}, {SDL_SCANCODE_KP_PLUS, 0x4E}, {SDL_SCANCODE_KP_1, 0x4F},
+    {SDL_SCANCODE_KP_2, 0x50}, {SDL_SCANCODE_KP_3, 0x51}, {SDL_SCANCODE_KP_0, 0x52},
+    {SDL_SCANCODE_KP_PERIOD, 0x53}, {SDL_SCANCODE_KP_MULTIPLY, 0x37}, {SDL_SCANCODE_KP_DIVIDE, 0x35},
+};
+
+struct PcPosition {
+    std::uint8_t scanCode;
+    bool keypad;
+};
+
+std::optional<PcPosition> pcPosition(SDL_Scancode scancode) {
     for (const ScanCodePair& pair : kScanCodes)
-        if (pair.sdl == scancode) return pair.pc;
+        if (pair.sdl == scancode) return PcPosition{pair.pc, false};
+    for (const ScanCodePair& pair : kKeypadScanCodes)
+        if (pair.sdl == scancode) return PcPosition{pair.pc, true};
     return std::nullopt;
 }
 
@@ -45,16 +61,23 @@ std::optional<std::uint8_t> pcScanCode(SDL_Scancode scancode) {
 
 std::optional<FrostKeyPress> pcKeyFor(const SDL_Keysym& keysym) {
     if ((keysym.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) != 0) return std::nullopt;
-    const std::optional<std::uint8_t> scanCode = pcScanCode(keysym.scancode);
-    if (!scanCode) return std::nullopt;
-    return FrostKeyPress{*scanCode, (keysym.mod & KMOD_SHIFT) != 0, (keysym.mod & KMOD_CAPS) != 0};
+    const std::optional<PcPosition> position = pcPosition(keysym.scancode);
+    if (!position) return std::nullopt;
+    FrostKeyPress press;
+    press.scanCode = position->scanCode;
+    press.shift = (keysym.mod & KMOD_SHIFT) != 0;
+    press.capsLock = (keysym.mod & KMOD_CAPS) != 0;
+    press.keypad = position->keypad;
+    press.numLock = (keysym.mod & KMOD_NUM) != 0;
+    return press;
 }
 
 std::optional<FrostKeyPress> pcKeyReleased(const SDL_Keysym& keysym) {
-    const std::optional<std::uint8_t> scanCode = pcScanCode(keysym.scancode);
-    if (!scanCode) return std::nullopt;
+    const std::optional<PcPosition> position = pcPosition(keysym.scancode);
+    if (!position) return std::nullopt;
     FrostKeyPress release;
-    release.scanCode = *scanCode;
+    release.scanCode = position->scanCode;
+    release.keypad = position->keypad;
     release.released = true;
     return release;
 }

@@ -115,7 +115,7 @@ bool Window::MachineSide::takeTurn(const FrostWindowTurn& turn, FrostFrameView& 
         const FrostKeyPress& press = turn.keys[i];
         if (press.released) {
             releaseKey(machine, host, press.scanCode);
-        } else if (const std::optional<machine::Key> key = keyForScanCode(press.scanCode, press.shift, press.capsLock)) {
+        } else if (const std::optional<machine::Key> key = keyForPress(press)) {
             pressKey(machine, host, *key);
         }
     }

@@ -18,6 +18,8 @@ struct FrostKeyPress {
     bool shift = false;
     bool capsLock = false;
     bool released = false;
+    bool keypad = false;   // a key of the numeric keypad, which Num Lock turns into digits
+    bool numLock = false;
 };
 
 // What the window brings to the machine on its turn.

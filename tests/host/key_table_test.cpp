@@ -1,10 +1,12 @@
-// The US layout table shared by scripts and the window.
+// The US layout table shared by scripts and the window, and the window's own keys through it:
+// the numeric keypad with Num Lock on and off.
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 
 #include "host/key_table.h"
+#include "host/sdl_keys.h"
 
 namespace {
 
@@ -56,6 +58,65 @@ TEST(KeyTable, PhysicalKeysFollowShiftAndCapsLockAsThePcDoes) {
         if (!key) continue;
         EXPECT_EQ(key->character, c.expected->character);
         EXPECT_EQ(key->scanCode, c.expected->scanCode);
+    }
+}
+
+struct KeypadCase {
+    SDL_Scancode sdl;
+    Uint16 modifiers;
+    int character;  // -1: the key types nothing
+    int scanCode;
+};
+
+TEST(WindowKeys, TheKeypadTypesWhatAPcKeypadTypesWithNumLockOnAndOff) {
+    const KeypadCase cases[] = {
+        // Num Lock off: the grey keys' codes, nothing for the 5.
+        {SDL_SCANCODE_KP_8, KMOD_NONE, 0, 0x48}, {SDL_SCANCODE_KP_2, KMOD_NONE, 0, 0x50},
+        {SDL_SCANCODE_KP_4, KMOD_NONE, 0, 0x4B}, {SDL_SCANCODE_KP_6, KMOD_NONE, 0, 0x4D},
+        {SDL_SCANCODE_KP_7, KMOD_NONE, 0, 0x47}, {SDL_SCANCODE_KP_1, KMOD_NONE, 0, 0x4F},
+        {SDL_SCANCODE_KP_9, KMOD_NONE, 0, 0x49}, {SDL_SCANCODE_KP_3, KMOD_NONE, 0, 0x51},
+        {SDL_SCANCODE_KP_0, KMOD_NONE, 0, 0x52}, {SDL_SCANCODE_KP_PERIOD, KMOD_NONE, 0, 0x53},
+        {SDL_SCANCODE_KP_5, KMOD_NONE, -1, 0},
+        // Num Lock on: the digits and the point, on the keypad's own scan codes.
+        {SDL_SCANCODE_KP_8, KMOD_NUM, '8', 0x48}, {SDL_SCANCODE_KP_4, KMOD_NUM, '4', 0x4B},
+        {SDL_SCANCODE_KP_5, KMOD_NUM, '5', 0x4C}, {SDL_SCANCODE_KP_0, KMOD_NUM, '0', 0x52},
+        {SDL_SCANCODE_KP_PERIOD, KMOD_NUM, '.', 0x53},
+        // Shift turns Num Lock round for the digits.
+        {SDL_SCANCODE_KP_6, KMOD_NUM | KMOD_LSHIFT, 0, 0x4D}, {SDL_SCANCODE_KP_6, KMOD_LSHIFT, '6', 0x4D},
+        // The signs and Enter are always themselves.
+        {SDL_SCANCODE_KP_MINUS, KMOD_NONE, '-', 0x4A}, {SDL_SCANCODE_KP_PLUS, KMOD_NUM, '+', 0x4E},
+        {SDL_SCANCODE_KP_MULTIPLY, KMOD_NONE, '*', 0x37}, {SDL_SCANCODE_KP_DIVIDE, KMOD_LSHIFT, '/', 0x35},
+        {SDL_SCANCODE_KP_ENTER, KMOD_NONE, 13, 0x1C}, {SDL_SCANCODE_KP_ENTER, KMOD_NUM, 13, 0x1C},
+        // The grey arrows keep their codes whatever Num Lock says.
+        {SDL_SCANCODE_LEFT, KMOD_NUM, 0, 0x4B}, {SDL_SCANCODE_HOME, KMOD_NUM | KMOD_LSHIFT, 0, 0x47},
+    };
+    for (const KeypadCase& c : cases) {
+        SCOPED_TRACE("SDL scan code " + std::to_string(c.sdl) + " modifiers " + std::to_string(c.modifiers));
+        SDL_Keysym keysym{};
+        keysym.scancode = c.sdl;
+        keysym.mod = c.modifiers;
+        const std::optional<FrostKeyPress> press = host::pcKeyFor(keysym);
+        ASSERT_TRUE(press);
+        const std::optional<machine::Key> key = host::keyForPress(*press);
+        if (c.character < 0) {
+            EXPECT_FALSE(key);
+            continue;
+        }
+        ASSERT_TRUE(key);
+        EXPECT_EQ(key->character, c.character);
+        EXPECT_EQ(key->scanCode, c.scanCode);
+        // A key let go is known by its place alone.
+        const std::optional<FrostKeyPress> release = host::pcKeyReleased(keysym);
+        ASSERT_TRUE(release);
+        EXPECT_TRUE(release->released);
+        EXPECT_EQ(release->scanCode, c.scanCode);
+        // And a recording names it so that its replay types the same.
+        const std::optional<std::string> name = host::nameOfKey(*key);
+        ASSERT_TRUE(name);
+        const std::optional<machine::Key> back = host::keyForName(*name);
+        ASSERT_TRUE(back) << *name;
+        EXPECT_EQ(back->character, key->character) << *name;
+        EXPECT_EQ(back->scanCode, key->scanCode) << *name;
     }
 }
 
