@@ -81,8 +81,15 @@ void Gamepads::handle(const SDL_Event& event, std::vector<FrostKeyPress>& typed)
         return;
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP:
-        if (const std::optional<std::uint8_t> scanCode = buttonScanCode(event.cbutton.button))
-            typed.push_back(plainKey(*scanCode, event.type == SDL_CONTROLLERBUTTONUP));
+        if (const std::optional<std::uint8_t> scanCode = buttonScanCode(event.cbutton.button)) {
+            const bool up = event.type == SDL_CONTROLLERBUTTONUP;
+            if (up) {
+                buttonsHeld_.erase(*scanCode);
+            } else {
+                buttonsHeld_.insert(*scanCode);
+            }
+            typed.push_back(plainKey(*scanCode, up));
+        }
         return;
     case SDL_CONTROLLERAXISMOTION: {
         const auto found = controllers_.find(event.caxis.which);
@@ -96,6 +103,15 @@ void Gamepads::handle(const SDL_Event& event, std::vector<FrostKeyPress>& typed)
         return;
     }
     default: return;
+    }
+}
+
+void Gamepads::letGoAll(std::vector<FrostKeyPress>& typed) {
+    for (const std::uint8_t scanCode : buttonsHeld_) typed.push_back(plainKey(scanCode, true));
+    buttonsHeld_.clear();
+    for (auto& [id, controller] : controllers_) {
+        stickMoved(controller.stickX, 0, kLeft, kRight, typed);
+        stickMoved(controller.stickY, 0, kUp, kDown, typed);
     }
 }
 

@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <map>
+#include <set>
 #include <vector>
 
 #include "host/window_module.h"
@@ -25,6 +26,9 @@ public:
     // Opens and closes controllers as they come and go; adds the keys that a button or a push
     // of the stick puts down or lets up, if any. A held button or stick is a held key.
     void handle(const SDL_Event& event, std::vector<FrostKeyPress>& typed);
+    // Lets go every button and stick held, as when the window loses the focus and the gamepad's
+    // events stop coming.
+    void letGoAll(std::vector<FrostKeyPress>& typed);
 
 private:
     struct Controller {
@@ -34,6 +38,7 @@ private:
     };
 
     bool started_ = false;
+    std::set<std::uint8_t> buttonsHeld_;  // by the scan code they type
     std::map<SDL_JoystickID, Controller> controllers_;
 };
 

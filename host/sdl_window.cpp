@@ -1,7 +1,7 @@
 // The window module: an SDL window on a thread of its own that shows the display at 4:3, plays
 // the speaker and types the keyboard's and the gamepads' keys, with the player's comforts around
 // it. Alt+Enter: fullscreen. F9: mute. F10: the gentle filter. F11: crisp or smooth scaling.
-// F12: a screenshot. Minimised, the machine pauses. Closing the window ends the session and
+// F12: a screenshot. Minimised, or without the focus it had, the machine pauses. Closing the window ends the session and
 // remembers its size and fullscreen state for the next run.
 #include <SDL.h>
 
@@ -62,6 +62,8 @@ struct FrostWindow {
     std::vector<FrostKeyPress> typed;  // waiting for the next turn at the machine
     bool smooth = false;               // F11: straight from the display's size to the window's, smoothed
     bool minimised = false;
+    bool everFocused = false;
+    bool unfocused = false;  // lost the focus it had: the machine stands still as when minimised
     bool closing = false;
     bool closeRequested = false;
     bool screenshotRequested = false;
@@ -152,6 +154,16 @@ void FrostWindow::handle(const SDL_Event& event) {
             settings.height = event.window.data2;
         }
         minimised = (flags & SDL_WINDOW_MINIMIZED) != 0;
+        if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+            everFocused = true;
+            unfocused = false;
+        } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+            // Only a window that had the focus waits for it: one under a display without a
+            // window manager may never get it, and must still play.
+            unfocused = everFocused;
+            // SDL lets the keyboard's keys go itself; a gamepad's events stop coming.
+            gamepads->letGoAll(typed);
+        }
         break;
     }
     case SDL_KEYDOWN: handleKey(event.key); break;
@@ -161,7 +173,7 @@ void FrostWindow::handle(const SDL_Event& event) {
     default: gamepads->handle(event, typed); break;
     }
     // A program asleep in the pause could not see the session end.
-    program.host->machinePaused = minimised && !closing;
+    program.host->machinePaused = (minimised || unfocused) && !closing;
 }
 
 void FrostWindow::handleKey(const SDL_KeyboardEvent& event) {

@@ -113,7 +113,13 @@ bool Window::MachineSide::takeTurn(const FrostWindowTurn& turn, FrostFrameView& 
     }
     for (std::size_t i = 0; view.inputTaken && !host.playerKeysIgnored && !pc.session.ended && i < turn.keyCount; ++i) {
         const FrostKeyPress& press = turn.keys[i];
-        if (press.released) {
+        // A tap that came whole in one turn is one key, as a script's key is.
+        const bool tapped = !press.released && i + 1 < turn.keyCount && turn.keys[i + 1].released &&
+                            turn.keys[i + 1].scanCode == press.scanCode;
+        if (tapped) {
+            if (const std::optional<machine::Key> key = keyForPress(press)) typeKey(machine, host, *key);
+            ++i;
+        } else if (press.released) {
             releaseKey(machine, host, press.scanCode);
         } else if (const std::optional<machine::Key> key = keyForPress(press)) {
             pressKey(machine, host, *key);

@@ -94,16 +94,21 @@ std::string withLine(const std::string& script, double atMs, const std::string& 
 }
 
 // The times of the script's lines that end with the event.
-std::vector<double> timesOf(const std::string& script, const std::string& event) {
+// The times of the lines that press the key named (any key when the name is empty): a "key" or a
+// "down" line; the "up" of a key held in the window presses nothing.
+std::vector<double> pressesOf(const std::string& script, const std::string& name) {
     std::vector<double> times;
     std::size_t at = 0;
     while (at < script.size()) {
         const std::size_t end = script.find('\n', at);
         const std::string line = script.substr(at, end - at);
         at = end == std::string::npos ? script.size() : end + 1;
-        if (!line.empty() && line[0] != '#' && line.size() > event.size() &&
-            line.compare(line.size() - event.size(), event.size(), event) == 0)
-            times.push_back(std::stod(line));
+        if (line.empty() || line[0] == '#') continue;
+        const std::size_t verb = line.find(' ') + 1;
+        const std::size_t argument = line.find(' ', verb);
+        const std::string verbWord = line.substr(verb, argument - verb);
+        if (verbWord != "key" && verbWord != "down") continue;
+        if (name.empty() || line.substr(argument + 1) == name) times.push_back(std::stod(line));
     }
     return times;
 }
@@ -182,9 +187,9 @@ TEST_F(GameInTheWindow, ARecordedGameReplaysToTheSameRecordsAndScreenHeadlessAnd
 
     const std::string recording = readFile(folder_ / "played.txt");
     for (const char* windowKey : {"F9", "F10", "F11", "F12"})
-        EXPECT_EQ(recording.find(std::string(" key ") + windowKey + "\n"), std::string::npos) << recording;
-    const std::vector<double> enters = timesOf(recording, " key Enter");
-    const std::vector<double> answers = timesOf(recording, " key y");
+        EXPECT_TRUE(pressesOf(recording, windowKey).empty()) << recording;
+    const std::vector<double> enters = pressesOf(recording, "Enter");
+    const std::vector<double> answers = pressesOf(recording, "y");
     ASSERT_GE(enters.size(), 3u) << recording;
     ASSERT_FALSE(answers.empty()) << recording;
     // Each Enter after the name ends a pause: a snap just before it shows the paused game.

@@ -6,6 +6,7 @@
 #include <signal.h>
 
 #include <string>
+#include <vector>
 
 #include "host/script.h"
 #include "tests/host/xvfb_session.h"
@@ -39,13 +40,17 @@ TEST_F(KeyRecordingInTheWindow, LeavesTheWindowsOwnKeysOutAndEndsWithQuitWhenThe
     const std::string recording = testsupport::readFile(folder_ / "keys.txt");
     const host::Script script = host::parseScript(recording);
     ASSERT_FALSE(script.error) << recording;
-    ASSERT_EQ(script.events.size(), 2u) << recording;
+    // The x as a key, or as a key held down and let go, then the quit.
+    std::vector<host::ScriptEvent> events = script.events;
+    std::erase_if(events, [](const host::ScriptEvent& e) { return e.verb == host::ScriptVerb::up; });
+    ASSERT_EQ(events.size(), 2u) << recording;
+    EXPECT_EQ(script.events.size() - events.size(), events[0].verb == host::ScriptVerb::down ? 1u : 0u) << recording;
     EXPECT_EQ(recording.substr(0, recording.find('\n')), "# Frostvelline " FROST_VERSION " recording");
-    EXPECT_EQ(script.events[0].verb, host::ScriptVerb::key);
-    EXPECT_EQ(script.events[0].keys.at(0).character, 'x');
-    EXPECT_EQ(std::to_string(host::eventClocks(script.events[0])), tookAt) << recording;
-    EXPECT_EQ(script.events[1].verb, host::ScriptVerb::quit);
-    EXPECT_GE(host::eventClocks(script.events[1]), host::eventClocks(script.events[0]));
+    EXPECT_TRUE(events[0].verb == host::ScriptVerb::key || events[0].verb == host::ScriptVerb::down) << recording;
+    EXPECT_EQ(events[0].keys.at(0).character, 'x');
+    EXPECT_EQ(std::to_string(host::eventClocks(events[0])), tookAt) << recording;
+    EXPECT_EQ(events[1].verb, host::ScriptVerb::quit);
+    EXPECT_GE(host::eventClocks(events[1]), host::eventClocks(events[0]));
 
     // Headless, the key comes at the same clock, and the quit ends the session there.
     const testsupport::ProgramRun replayed = testsupport::runHeadless(HOST_PROBE, folder_, recording, {}, {steps});

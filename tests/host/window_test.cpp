@@ -1,14 +1,20 @@
 // The window under a virtual X server, when one is installed: the picture at 4:3 on the screen,
 // keys typed and held in the window, the F12 screenshot, the window's own keys kept from the
-// program, F11's two ways of scaling, the close button, and SDL mapped by the first program alone.
+// program, machine time standing still without the focus, F11's two ways of scaling, the close
+// button, and SDL mapped by the first program alone.
 #include <gtest/gtest.h>
 
 #include <signal.h>
 #include <sys/wait.h>
 
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 
+#include "machine/machine_state.h"
 #include "tests/host/xvfb_session.h"
 #include "tests/support/png_image.h"
 #include "tests/support/run_program.h"
@@ -102,6 +108,41 @@ TEST_F(WindowUnderXvfb, TheGameEndedByItsErrorTrapShowsItsMessageUntilAKey) {
     ASSERT_TRUE(status) << "a key did not close the window";
     EXPECT_EQ(*status, 1);
     EXPECT_EQ(testsupport::readFile(folder_ / "probe.out.err"), "ski: SKAvrn.002: File not found (53)\n");
+}
+
+TEST_F(WindowUnderXvfb, MachineTimeStandsStillWhileTheWindowHasLostTheFocusItHad) {
+    const pid_t probe = startProbe("mode13; fill 4; key; now; key; now");
+    ASSERT_GT(probe, 0);
+    if (!screenShowing(egaColour(4))) kill(probe, SIGKILL);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(xdotool("search --sync --name Frostvelline windowfocus --sync key a"), 0);
+    ASSERT_TRUE(outputHas("now "));
+    EXPECT_EQ(std::system(("DISPLAY=" + display_ + " " + HOST_TAKE_FOCUS).c_str()), 0);
+    // Elsewhere for four seconds of real time; the machine is to count none of them.
+    std::this_thread::sleep_for(std::chrono::seconds(4));
+    EXPECT_EQ(xdotool("search --sync --name Frostvelline windowfocus --sync key b"), 0);
+    const std::optional<int> status = hosttest::waitForExit(probe);
+    ASSERT_TRUE(status);
+    const auto realClocks = static_cast<std::uint64_t>(
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() * machine::kTimerClocksPerSecond);
+    unsigned long long before = 0, after = 0;
+    ASSERT_EQ(std::sscanf(testsupport::readFile(folder_ / "probe.out").c_str(), "key 97 30\nnow %llu\nkey 98 48\nnow %llu",
+                          &before, &after),
+              2)
+        << testsupport::readFile(folder_ / "probe.out");
+    // Between the two keys the machine ran only while it had the focus: the real time around
+    // them less the four seconds, and a margin for the focus's news to reach the window.
+    EXPECT_LT(after - before, realClocks - 2 * machine::kTimerClocksPerSecond);
+}
+
+TEST_F(WindowUnderXvfb, AWindowThatNeverHadTheFocusRuns) {
+    const pid_t probe = startProbe("wait 1500; print ran");
+    ASSERT_GT(probe, 0);
+    EXPECT_EQ(std::system(("DISPLAY=" + display_ + " " + HOST_TAKE_FOCUS).c_str()), 0);
+    const std::optional<int> status = hosttest::waitForExit(probe);
+    ASSERT_TRUE(status) << "a window without the focus stood still";
+    EXPECT_EQ(*status, 0);
+    EXPECT_EQ(testsupport::readFile(folder_ / "probe.out"), "ran\n");
 }
 
 TEST_F(WindowUnderXvfb, F11SwitchesBetweenCrispAndSmoothScaling) {
