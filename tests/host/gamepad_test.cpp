@@ -53,13 +53,14 @@ TEST_F(GamepadInTheWindow, EachControlTypesItsKey) {
         recorded += std::string(" down ") + k.name + "\n up " + k.name + "\n";
     }
     EXPECT_EQ(testsupport::readFile(folder_ / "probe.out"), expected);
-    // The recording has the gamepad's keys as the keyboard's, each after its time.
+    // The recording has the gamepad's keys as the keyboard's, each after its time. A tap that
+    // reached the machine whole is one key line, the same as its down and up.
     std::string names;
     const std::string recording = testsupport::readFile(folder_ / "keys.txt");
     for (std::size_t at = recording.find('\n'); at != std::string::npos && at + 1 < recording.size();) {
         const std::size_t end = recording.find('\n', at + 1);
-        const std::string line = recording.substr(at + 1, end - at);
-        names += line.substr(line.find(' '));
+        const std::string event = recording.substr(at + 1, end - at).substr(recording.substr(at + 1).find(' '));
+        names += event.rfind(" key ", 0) == 0 ? " down " + event.substr(5) + " up " + event.substr(5) : event;
         at = end;
     }
     EXPECT_EQ(names, recorded) << recording;
