@@ -74,7 +74,7 @@ void PlayedPageFrontEnd::letTimePass(machine::MachineState& pc, std::uint64_t de
 void PlayedPageFrontEnd::takePageKeys(machine::MachineState& pc) {
     machine::Machine machine(pc, *this);
     for (int packed = frostPageNextKey(); packed >= 0; packed = frostPageNextKey())
-        deliverKey(machine, host(), machine::Key{static_cast<std::uint8_t>(packed >> 8), static_cast<std::uint8_t>(packed)});
+        typeKey(machine, host(), machine::Key{static_cast<std::uint8_t>(packed >> 8), static_cast<std::uint8_t>(packed)});
 }
 
 void PlayedPageFrontEnd::passSamplesToPage() {
