@@ -1,11 +1,15 @@
 // Writers of the data files and review images.
 #include "assets/tool/data_files.h"
 
+#include <fcntl.h>
 #include <gif_lib.h>
 #include <png.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <stdexcept>
 
@@ -63,9 +67,17 @@ void writeBytes(const std::string& path, const Bytes& bytes) {
 
 void writeGif(const std::string& path, const Canvas& picture, const std::vector<Rgb>& colours) {
     if (colours.size() > 256) throw std::runtime_error("a picture has at most 256 colours");
+    // Made anew as every other data file is (0666 less the umask): giflib's own open makes it
+    // 0600, and a file left from such a build would keep that.
+    std::remove(path.c_str());
+    const int descriptor = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    if (descriptor < 0) throw std::runtime_error("cannot create " + path + ": " + std::strerror(errno));
     int error = 0;
-    GifFileType* gif = EGifOpenFileName(path.c_str(), false, &error);
-    if (!gif) throw std::runtime_error("cannot create " + path + ": " + GifErrorString(error));
+    GifFileType* gif = EGifOpenFileHandle(descriptor, &error);
+    if (!gif) {
+        close(descriptor);
+        throw std::runtime_error("cannot create " + path + ": " + GifErrorString(error));
+    }
     std::vector<GifColorType> table(256, GifColorType{0, 0, 0});
     for (std::size_t i = 0; i < colours.size(); ++i) table[i] = {colours[i][0], colours[i][1], colours[i][2]};
     ColorMapObject* map = GifMakeMapObject(256, table.data());

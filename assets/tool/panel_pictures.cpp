@@ -66,7 +66,6 @@ void ditherGradient(Canvas& canvas, int x1, int y1, int x2, int y2, const std::v
 
 Canvas logoPicture(const ArtSources& sources) {
     Canvas art(108, 112, ega::grey);
-    frame(art);
     ditherGradient(art, 2, 2, 105, 79, {ega::blue, ega::blue, ega::brightBlue, ega::brightCyan});
     mountain(art, 10, 54, 38, 100, 80, ega::darkGrey);
     mountain(art, -20, 24, 46, 60, 80, ega::brown);
@@ -78,6 +77,8 @@ Canvas logoPicture(const ArtSources& sources) {
     shadowTextCentred(art, sources.font, 54, 5, "FROST", ega::white, ega::blue, title);
     shadowTextCentred(art, sources.font, 54, 21, "VELLINE", ega::white, ega::blue, title);
     shadowTextCentred(art, sources.font, 54, 88, "3.3", ega::red, ega::yellow, TextStyle{2, 2, true});
+    // Last, so that nothing painted runs over it.
+    frame(art);
     return art;
 }
 
@@ -94,7 +95,6 @@ Canvas keyHelpPicture(const ArtSources& sources) {
 
 Canvas chaletPicture(const ArtSources& sources) {
     Canvas art(104, 64, ega::grey);
-    frame(art);
     ditherGradient(art, 2, 2, 101, 44, {ega::black, ega::blue, ega::magenta});
     fillEllipse(art, 84, 12, 5, 4, ega::yellow);
     fillEllipse(art, 86, 11, 4, 3, ega::blue);
@@ -113,12 +113,13 @@ Canvas chaletPicture(const ArtSources& sources) {
     fillRect(art, 44, 22, 47, 27, ega::darkGrey);
     for (int x : {62, 74, 86, 4}) stamp(art, sources, "pine_small", x, 36 + (x % 4));
     snowfall(art, 2, 2, 101, 44, 7);
+    // Last, so that nothing painted runs over it.
+    frame(art);
     return art;
 }
 
 Canvas snowmanPicture(const ArtSources& sources) {
     Canvas art(104, 96, ega::grey);
-    frame(art);
     ditherGradient(art, 2, 2, 101, 93, {ega::blue, ega::brightBlue, ega::brightCyan, ega::white});
     fillRect(art, 2, 70, 101, 93, ega::white);
     fillEllipse(art, 52, 70, 70, 6, ega::white);
@@ -145,12 +146,13 @@ Canvas snowmanPicture(const ArtSources& sources) {
     stamp(art, sources, "snowflake", 12, 12);
     stamp(art, sources, "snowflake", 80, 20);
     snowfall(art, 2, 2, 101, 68, 3);
+    // Last, so that nothing painted runs over it.
+    frame(art);
     return art;
 }
 
 Canvas gondolaPicture(const ArtSources& sources) {
     Canvas art(106, 112, ega::grey);
-    frame(art);
     ditherGradient(art, 2, 2, 103, 109, {ega::brightBlue, ega::brightCyan, ega::white});
     fillEllipse(art, 22, 20, 8, 6, ega::yellow);
     fillEllipse(art, 22, 20, 6, 4.5, ega::white);
@@ -170,6 +172,8 @@ Canvas gondolaPicture(const ArtSources& sources) {
     fillRect(art, 44, 70, 60, 70, ega::black);
     shadowTextCentred(art, sources.font, 53, 6, "ALPINE", ega::blue, ega::white, TextStyle{1, 1, true});
     shadowTextCentred(art, sources.font, 53, 15, "EXPRESS", ega::blue, ega::white, TextStyle{1, 1, true});
+    // Last, so that nothing painted runs over it.
+    frame(art);
     return art;
 }
 

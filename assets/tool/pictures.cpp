@@ -122,7 +122,8 @@ Picture levelDone(const ArtSources& sources, int level) {
     for (int i = 0; i < 10; ++i) paintSprite(scene, i % 2 ? yellow : red, 110 + 10 * i, 104, 1, ega);
     fillRect(scene.pixels, 108, 100, 109, 170, std::uint8_t(ega[8]));
     fillRect(scene.pixels, 210, 100, 211, 170, std::uint8_t(ega[8]));
-    paintSprite(scene, sources.sprites.at(level % 2 ? "skier_left" : "skier_straight"), 148, 130, 2, ega);
+    // Twice the sprite's 36 rows from 122: the boots end at row 193, on the snow of the picture.
+    paintSprite(scene, sources.sprites.at(level % 2 ? "skier_left" : "skier_straight"), 148, 122, 2, ega);
     bigText(scene, sources.font, 160, 14, "LEVEL " + std::to_string(level), goldLetters(scene, 3));
     bigText(scene, sources.font, 160, 42, "COMPLETED!", iceLetters(scene, 2));
     const Lettering note{1, true, scene.ramp({{255, 255, 255}, {220, 230, 255}}, 2), scene.colour({0, 0, 40}), -1};

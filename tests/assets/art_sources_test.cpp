@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "assets/tool/blocks.h"
+#include "assets/tool/panel_pictures.h"
+#include "assets/tool/panel_style.h"
 #include "assets/tool/pixel_grid.h"
 #include "tests/console/console_fixture.h"
 
@@ -70,6 +72,32 @@ TEST(ArtSources, XorBlocksAreStoredThroughTheGrey) {
         const assets::Canvas stored = assets::storedBlock(block);
         for (std::size_t i = 0; i < stored.pixels.size(); ++i)
             ASSERT_EQ(stored.pixels[i] ^ (block.xorOnGrey ? 7 : 0), block.seen.pixels[i]) << block.fileName;
+    }
+}
+
+TEST(PanelPictures, NothingPaintedRunsOverTheFrame) {
+    const assets::ArtSources sources = assets::loadArtSources(std::string(FROST_SOURCE_DIR) + "/assets/art");
+    const struct {
+        const char* name;
+        assets::Canvas picture;
+    } pictures[] = {
+        {"logo", assets::logoPicture(sources)},
+        {"chalet", assets::chaletPicture(sources)},
+        {"snowman", assets::snowmanPicture(sources)},
+        {"gondola", assets::gondolaPicture(sources)},
+    };
+    for (const auto& p : pictures) {
+        SCOPED_TRACE(p.name);
+        const assets::Canvas& art = p.picture;
+        // The black line one pixel in, all the way round.
+        for (int x = 1; x < art.width - 1; ++x) {
+            EXPECT_EQ(art.at(x, 1), assets::ega::black) << x << ",1";
+            EXPECT_EQ(art.at(x, art.height - 2), assets::ega::black) << x << "," << art.height - 2;
+        }
+        for (int y = 1; y < art.height - 1; ++y) {
+            EXPECT_EQ(art.at(1, y), assets::ega::black) << "1," << y;
+            EXPECT_EQ(art.at(art.width - 2, y), assets::ega::black) << art.width - 2 << "," << y;
+        }
     }
 }
 

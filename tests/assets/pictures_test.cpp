@@ -1,8 +1,10 @@
 // Every picture is a GIF87a file the viewer reads: 320 x 200, one global colour table, no local
-// table and no extension, and it decodes to the picture the tool painted.
+// table and no extension, it decodes to the picture the tool painted, and it has the rights the
+// other data files have.
 #include <gif_lib.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -74,6 +76,13 @@ TEST(Pictures, EachDecodesToThePaintedPicture) {
 
 // The viewer's colour registers hold six bits a component: a picture whose colours are already
 // six-bit shows as painted, and one that uses few of its 256 entries wastes the palette.
+TEST(Pictures, HaveTheSameRightsAsTheOtherDataFiles) {
+    namespace fs = std::filesystem;
+    const fs::perms imageFile = fs::status(fs::path(FROST_GAME_DIR) / "SKAVRN.003").permissions();
+    for (const char* name : kPictureFiles)
+        EXPECT_EQ(fs::status(fs::path(FROST_GAME_DIR) / name).permissions(), imageFile) << name;
+}
+
 TEST(Pictures, ColoursAreSixBitAndPlenty) {
     for (const assets::Picture& picture :
          assets::buildPictures(assets::loadArtSources(std::string(FROST_SOURCE_DIR) + "/assets/art"))) {
