@@ -217,7 +217,7 @@ TEST(HeldKeys, ARepeatEndsAWaitForAKeyAtItsOwnClock) {
 }
 
 TEST(HeldKeys, AKeyHeldWhenTheScriptIsDoneDoesNotKeepTheSessionGoing) {
-    const ProbeRun run = probe("wait 600; key", "0 down a\n");
+    const ProbeRun run = probe("wait 600; poll; key", "0 down a\n");
     EXPECT_NE(run.result.exitStatus, 0);
     EXPECT_NE(run.result.standardError.find("script"), std::string::npos) << run.result.standardError;
 }
