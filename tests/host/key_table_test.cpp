@@ -10,6 +10,16 @@
 
 namespace {
 
+// A key's script name must read back to the same character and scan code.
+void expectNameReadsBack(const machine::Key& key) {
+    const std::optional<std::string> name = host::nameOfKey(key);
+    ASSERT_TRUE(name);
+    const std::optional<machine::Key> back = host::keyForName(*name);
+    ASSERT_TRUE(back) << *name;
+    EXPECT_EQ(back->character, key.character) << *name;
+    EXPECT_EQ(back->scanCode, key.scanCode) << *name;
+}
+
 TEST(KeyTable, EveryPrintableCharacterTypesItselfOnAKeyThatShiftsBackToIt) {
     for (int c = ' '; c <= '~'; ++c) {
         SCOPED_TRACE(c);
@@ -111,12 +121,7 @@ TEST(WindowKeys, TheKeypadTypesWhatAPcKeypadTypesWithNumLockOnAndOff) {
         EXPECT_TRUE(release->released);
         EXPECT_EQ(release->scanCode, c.scanCode);
         // And a recording names it so that its replay types the same.
-        const std::optional<std::string> name = host::nameOfKey(*key);
-        ASSERT_TRUE(name);
-        const std::optional<machine::Key> back = host::keyForName(*name);
-        ASSERT_TRUE(back) << *name;
-        EXPECT_EQ(back->character, key->character) << *name;
-        EXPECT_EQ(back->scanCode, key->scanCode) << *name;
+        expectNameReadsBack(*key);
     }
 }
 
@@ -133,12 +138,7 @@ TEST(KeyTable, EveryKeyTheWindowTypesHasANameThatAScriptReadsBack) {
                     host::keyForScanCode(static_cast<std::uint8_t>(scanCode), shift, capsLock);
                 if (!key) continue;
                 SCOPED_TRACE(std::to_string(scanCode) + (shift ? " shift" : "") + (capsLock ? " caps" : ""));
-                const std::optional<std::string> name = host::nameOfKey(*key);
-                ASSERT_TRUE(name);
-                const std::optional<machine::Key> back = host::keyForName(*name);
-                ASSERT_TRUE(back) << *name;
-                EXPECT_EQ(back->character, key->character) << *name;
-                EXPECT_EQ(back->scanCode, key->scanCode) << *name;
+                expectNameReadsBack(*key);
                 ++named;
             }
         }
