@@ -68,6 +68,9 @@
     }
   };
   addEventListener('resize', layout);
+  // For testers: what the screen shows, at the mode's own size.
+  page.screenSize = function () { return [source.width, source.height]; };
+  page.pixelAt = function (x, y) { return Array.from(source.getContext('2d').getImageData(x, y, 1, 1).data.slice(0, 3)); };
 
   // ---- sound, and the clock machine time keeps pace with
   let audio = null;

@@ -1,7 +1,7 @@
 // The web page against the desktop's headless game: the same scripts, played by the native `ski`
 // in a game folder and by the page in headless Chromium, must give the same snaps, the same
 // speaker recording and the same exit status, byte for byte; the page's records must survive a
-// reload. Usage: node page_test.mjs SITE_DIR PROGRAM_DIR DATA_DIR WORK_DIR SCRIPTS_DIR
+// reload; played without a script, the page must take the browser's keys. Usage: node page_test.mjs SITE_DIR PROGRAM_DIR DATA_DIR WORK_DIR SCRIPTS_DIR
 import {spawnSync, execFileSync} from 'node:child_process';
 import fs from 'node:fs';
 import http from 'node:http';
@@ -142,6 +142,23 @@ async function main() {
         else log.push(`${name}: ${bytes.length} bytes, the same`);
       }
     }
+
+    // Played, without a script: the intro pictures pass at the clock's pace, the keys come from
+    // the browser's keyboard events, and QUIT at the name prompt ends the game at once.
+    await page.goto(url);
+    await page.waitForFunction(() => {
+      const p = window.Module && Module.frostPage;
+      if (!p || !p.screenSize || p.screenSize()[0] !== 640) return false;
+      const grey = p.pixelAt(5, 5);
+      const field = p.pixelAt(300, 160);
+      return grey.join() === '170,170,170' && field.join() === '0,0,0';
+    }, null, {timeout: kSessionLimitMs, polling: 100});
+    await page.keyboard.type('QUIT');
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => Module.frostPage.finished === true, null, {timeout: kSessionLimitMs, polling: 100});
+    const played = await page.evaluate(() => Module.frostPage.status);
+    if (played !== 0) failures.push(`played: QUIT at the name prompt ended with status ${played}`);
+    else log.push('played: the name prompt came at the clock\'s pace and QUIT typed there ended the game');
   } finally {
     await context.close();
     server.close();
