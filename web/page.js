@@ -203,6 +203,7 @@
   let syncing = false;
   let syncAgain = false;
   function persist(done) {
+    if (!folderHeld) return;
     if (syncing) {
       syncAgain = true;
       if (done) setTimeout(function () { persist(done); }, 50);
@@ -270,6 +271,7 @@
       });
       statusLine.textContent = page.output.join('\n') || ('The game ended (status ' + status + ').');
       page.finished = true;
+      if (letGoOfFolder) letGoOfFolder();
     });
   };
   setInterval(function () { if (page.status === null) persist(); }, 2000);
@@ -285,8 +287,45 @@
     });
   });
 
+  // One game at a time in the stored game folder, as on the desktop: a second tab would save
+  // records from what it read before the first one's game ended, and its stores would drop
+  // the first one's new files. A tab closed lets go by itself; a page just left may take a
+  // moment to.
+  const kFolderLock = 'frostvelline-game-folder';
+  const kFolderWaitMs = 2000;
+  let folderHeld = false;
+  let letGoOfFolder = null;
+  function holdGameFolder(start) {
+    if (!navigator.locks) {
+      folderHeld = true;
+      start();
+      return;
+    }
+    const giveUp = new AbortController();
+    const timer = setTimeout(function () { giveUp.abort(); }, kFolderWaitMs);
+    navigator.locks.request(kFolderLock, {signal: giveUp.signal}, function () {
+      clearTimeout(timer);
+      folderHeld = true;
+      start();
+      return new Promise(function (resolve) { letGoOfFolder = resolve; });
+    }).catch(function () {
+      page.output.push('A game is already running in another tab of this browser.');
+      statusLine.textContent = page.output.join('\n');
+      document.body.classList.add('ended');
+      page.status = 1;
+      page.finished = true;
+    });
+  }
+
   Module.preRun = Module.preRun || [];
   Module.preRun.push(function () {
+    addRunDependency('frostvelline-folder');
+    holdGameFolder(function () {
+      readGameFolder();
+      removeRunDependency('frostvelline-folder');
+    });
+  });
+  function readGameFolder() {
     FS.mkdir(kGameFolder);
     FS.mount(IDBFS, {}, kGameFolder);
     FS.mkdir('/session');
@@ -305,6 +344,6 @@
       if (page.audio) ENV.SKI_AUDIO = page.audio;
       removeRunDependency('frostvelline-storage');
     });
-  });
+  }
   layout();
 })();

@@ -1,7 +1,8 @@
 // The web page against the desktop's headless game: the same scripts, played by the native `ski`
 // in a game folder and by the page in headless Chromium, must give the same snaps, the same
 // speaker recording and the same exit status, byte for byte; the page's records must survive a
-// reload; played without a script, the page must take the browser's keys. Usage: node page_test.mjs SITE_DIR PROGRAM_DIR DATA_DIR WORK_DIR SCRIPTS_DIR
+// reload; played without a script, the page must take the browser's keys, and a second tab must
+// start no game beside it. Usage: node page_test.mjs SITE_DIR PROGRAM_DIR DATA_DIR WORK_DIR SCRIPTS_DIR
 import {spawnSync, execFileSync} from 'node:child_process';
 import fs from 'node:fs';
 import http from 'node:http';
@@ -153,6 +154,20 @@ async function main() {
       const field = p.pixelAt(300, 160);
       return grey.join() === '170,170,170' && field.join() === '0,0,0';
     }, null, {timeout: kSessionLimitMs, polling: 100});
+
+    // A second tab while this game runs: it says so and starts no game, and the stored folder
+    // keeps what the first tab's game has.
+    const second = await context.newPage();
+    second.on('pageerror', (error) => failures.push(`the second tab failed: ${error.message}`));
+    await second.goto(`${url}?${new URLSearchParams({script: '0 key Q\n0 key U\n0 key I\n0 key T\n0 key Enter\n'})}`);
+    await second.waitForFunction(() => window.Module && Module.frostPage && Module.frostPage.finished === true, null,
+                                 {timeout: kSessionLimitMs, polling: 100});
+    const busy = await second.evaluate(() => [Module.frostPage.status, document.getElementById('status').textContent]);
+    if (busy[0] !== 1 || !busy[1].includes('already running in another tab'))
+      failures.push(`second tab: status ${busy[0]}, "${busy[1]}"`);
+    else log.push('second tab: it said a game is already running and ended with status 1');
+    await second.close();
+
     await page.keyboard.type('QUIT');
     await page.keyboard.press('Enter');
     await page.waitForFunction(() => Module.frostPage.finished === true, null, {timeout: kSessionLimitMs, polling: 100});
