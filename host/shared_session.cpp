@@ -23,8 +23,25 @@ constexpr std::size_t kHostOffset = (sizeof(machine::MachineState) + 63) / 64 * 
 constexpr std::size_t kSessionBytes = kHostOffset + sizeof(HostShared);
 
 // Changes whenever either half of the layout does.
-constexpr std::uint32_t kLayoutVersion =
-    0x46533300u ^ static_cast<std::uint32_t>(sizeof(machine::MachineState) * 31 + sizeof(HostShared));
+constexpr std::uint32_t kLayoutVersion = layoutHash(kHostSharedLayout, {
+    sizeof(machine::MachineState),
+    offsetof(machine::MachineState, layoutVersion), offsetof(machine::MachineState, lock), offsetof(machine::MachineState, vga), offsetof(machine::MachineState, bios), offsetof(machine::MachineState, keyboard), offsetof(machine::MachineState, timer), offsetof(machine::MachineState, music), offsetof(machine::MachineState, session),
+    sizeof(machine::VgaState),
+    offsetof(machine::VgaState, planes), offsetof(machine::VgaState, latches), offsetof(machine::VgaState, sequencerIndex), offsetof(machine::VgaState, sequencer), offsetof(machine::VgaState, graphicsIndex), offsetof(machine::VgaState, graphics), offsetof(machine::VgaState, crtcIndex), offsetof(machine::VgaState, crtc), offsetof(machine::VgaState, attributeIndex), offsetof(machine::VgaState, attributeFlipFlopData), offsetof(machine::VgaState, attribute), offsetof(machine::VgaState, miscOutput), offsetof(machine::VgaState, inputStatusToggle), offsetof(machine::VgaState, dacReadIndex), offsetof(machine::VgaState, dacWriteIndex), offsetof(machine::VgaState, dacReadComponent), offsetof(machine::VgaState, dacWriteComponent), offsetof(machine::VgaState, dacWritePending), offsetof(machine::VgaState, dac),
+    sizeof(machine::TextCell),
+    offsetof(machine::TextCell, character), offsetof(machine::TextCell, attribute),
+    sizeof(machine::BiosState),
+    offsetof(machine::BiosState, videoMode), offsetof(machine::BiosState, cursorRow), offsetof(machine::BiosState, cursorColumn), offsetof(machine::BiosState, text),
+    sizeof(machine::Key),
+    offsetof(machine::Key, character), offsetof(machine::Key, scanCode),
+    sizeof(machine::KeyboardState),
+    offsetof(machine::KeyboardState, ring), offsetof(machine::KeyboardState, head), offsetof(machine::KeyboardState, tail), offsetof(machine::KeyboardState, keysTyped), offsetof(machine::KeyboardState, keyHeld), offsetof(machine::KeyboardState, heldKey), offsetof(machine::KeyboardState, heldSinceClocks), offsetof(machine::KeyboardState, heldRepeats), offsetof(machine::KeyboardState, repeatsTyped),
+    sizeof(machine::TimerState),
+    offsetof(machine::TimerState, channel0Divisor), offsetof(machine::TimerState, channel2Divisor), offsetof(machine::TimerState, channel0Control), offsetof(machine::TimerState, channel2Control), offsetof(machine::TimerState, channel0LowByteNext), offsetof(machine::TimerState, channel2LowByteNext), offsetof(machine::TimerState, channel0LowByte), offsetof(machine::TimerState, channel2LowByte), offsetof(machine::TimerState, port61), offsetof(machine::TimerState, bellEndsAtClocks),
+    sizeof(machine::MusicState),
+    offsetof(machine::MusicState, queue), offsetof(machine::MusicState, head), offsetof(machine::MusicState, bytesHeld), offsetof(machine::MusicState, ticksLeft), offsetof(machine::MusicState, noteEntriesWaiting), offsetof(machine::MusicState, running), offsetof(machine::MusicState, startedAtClocks), offsetof(machine::MusicState, busy),
+    sizeof(machine::SessionState),
+    offsetof(machine::SessionState, nowClocks), offsetof(machine::SessionState, displayWrites), offsetof(machine::SessionState, exitStatus), offsetof(machine::SessionState, childDepth), offsetof(machine::SessionState, ended), offsetof(machine::SessionState, failureReadByPlayer)});
 
 SharedSession mapped(void* memory, int descriptor) {
     auto* bytes = static_cast<std::byte*>(memory);

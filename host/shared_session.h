@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "host/layout_hash.h"
 #include "host/speaker_sound.h"
 #include "machine/machine_state.h"
 
@@ -52,6 +53,15 @@ struct HostShared {
 
 static_assert(std::atomic<std::uint64_t>::is_always_lock_free && std::atomic<std::int64_t>::is_always_lock_free,
               "the ring is shared between processes");
+
+// Changes with the size or the place of any field of the host's shared part.
+inline constexpr std::uint32_t kHostSharedLayout = layoutHash(0x46533301u, {
+    sizeof(HostShared),
+    offsetof(HostShared, headless), offsetof(HostShared, startFolder), offsetof(HostShared, nextScriptEvent), offsetof(HostShared, speaker), offsetof(HostShared, recordingDescriptor), offsetof(HostShared, recordingFailed), offsetof(HostShared, scriptFailures), offsetof(HostShared, keyRecordingDescriptor), offsetof(HostShared, keyRecordingFailed), offsetof(HostShared, playerKeysIgnored), offsetof(HostShared, programWaiting), offsetof(HostShared, deviceOpen), offsetof(HostShared, wallClockBaseNs), offsetof(HostShared, windowWantsMachine), offsetof(HostShared, machinePaused), offsetof(HostShared, ring),
+    sizeof(SpeakerSound),
+    offsetof(SpeakerSound, renderedClocks), offsetof(SpeakerSound, samplesMade), offsetof(SpeakerSound, partialSum), offsetof(SpeakerSound, phaseClocks), offsetof(SpeakerSound, periodClocks),
+    sizeof(SoundRing),
+    offsetof(SoundRing, written), offsetof(SoundRing, read), offsetof(SoundRing, samples)});
 
 struct SharedSession {
     machine::MachineState* pc = nullptr;

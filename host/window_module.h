@@ -72,8 +72,15 @@ inline constexpr char kWindowModuleEntry[] = "frostvellineWindowModule";
 
 // Changes whenever either side's view of the other does.
 inline constexpr std::uint32_t kWindowInterfaceVersion =
-    0x46573301u ^ static_cast<std::uint32_t>(sizeof(HostShared) * 31 + sizeof(FrostWindowProgram) * 7 +
-                                             sizeof(FrostWindowTurn) * 3 + sizeof(FrostFrameView) +
-                                             sizeof(FrostKeyPress) * 131);
+    layoutHash(kHostSharedLayout, {sizeof(FrostKeyPress),
+                                             offsetof(FrostKeyPress, scanCode), offsetof(FrostKeyPress, shift), offsetof(FrostKeyPress, capsLock), offsetof(FrostKeyPress, released), offsetof(FrostKeyPress, keypad), offsetof(FrostKeyPress, numLock),
+                                             sizeof(FrostWindowTurn),
+                                             offsetof(FrostWindowTurn, keys), offsetof(FrostWindowTurn, keyCount), offsetof(FrostWindowTurn, closeRequested), offsetof(FrostWindowTurn, screenshotRequested), offsetof(FrostWindowTurn, frameWanted),
+                                             sizeof(FrostFrameView),
+                                             offsetof(FrostFrameView, width), offsetof(FrostFrameView, height), offsetof(FrostFrameView, pixels), offsetof(FrostFrameView, changed), offsetof(FrostFrameView, inputTaken),
+                                             sizeof(FrostWindowProgram),
+                                             offsetof(FrostWindowProgram, context), offsetof(FrostWindowProgram, host), offsetof(FrostWindowProgram, programName), offsetof(FrostWindowProgram, takeTurn),
+                                             sizeof(FrostWindowModule),
+                                             offsetof(FrostWindowModule, interfaceVersion), offsetof(FrostWindowModule, open), offsetof(FrostWindowModule, close)});
 
 }  // namespace host

@@ -28,8 +28,7 @@ namespace viewer::malformation {
 inline constexpr std::int16_t kResultForCodeSizeAbove11 = 2;
 
 // Fitting (a scale of -1) to an image of width or height 0 would divide by zero, and fitting a
-// tiny image can ask for a scale beyond 16 bits: both are a scale out of range.
-inline constexpr std::int16_t kResultForUnfittableScale = 4;
+// tiny image can ask for a scale beyond 16 bits: both are a scale out of range (result 4).
 
 // A literal after a clear code that is no root, or a minimum code size below the colour bits,
 // makes strings the output never held: those streams are decoded by walking the prefix chains,
