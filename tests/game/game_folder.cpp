@@ -20,15 +20,6 @@ set -- $2
 exec "$FROST_VIEWERS/$(printf %s "$1" | tr A-Z a-z)" "$2"
 )sh";
 
-// The name of the running test, for its folder.
-std::string testName() {
-    const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "_" + info->name();
-    for (char& c : name)
-        if (c == '/') c = '_';
-    return name;
-}
-
 }  // namespace
 
 std::string recordsFileText(const Records& r) {
@@ -40,7 +31,7 @@ std::string recordsFileText(const Records& r) {
 }
 
 fs::path gameFolder(const Records& records) {
-    const fs::path folder = testsupport::freshFolder("game_" + testName());
+    const fs::path folder = testsupport::freshTestFolder();
     testsupport::copyGameData(folder);
     std::ofstream(folder / "SKAvrn.002", std::ios::binary) << recordsFileText(records);
     const fs::path interpreter = folder / "interpreter.sh";

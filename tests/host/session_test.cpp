@@ -23,12 +23,10 @@ struct ProbeRun {
     ProgramRun result;
 };
 
-std::string testName() { return testing::UnitTest::GetInstance()->current_test_info()->name(); }
-
 ProbeRun probe(const std::string& steps, const std::string& script = "",
           const std::map<std::string, std::string>& environment = {}) {
     ProbeRun run;
-    run.folder = testsupport::freshFolder("host_" + testName());
+    run.folder = testsupport::freshTestFolder();
     run.result = testsupport::runHeadless(HOST_PROBE, run.folder, script, environment, {steps});
     return run;
 }
@@ -152,7 +150,7 @@ TEST(HeadlessSession, AMalformedScriptStopsTheProgramBeforeItStarts) {
 
 // Each would wait in the open forever, read without end, or run as an empty script.
 TEST(HeadlessSession, AScriptThatIsNoRegularFileStopsTheProgramBeforeItStarts) {
-    const fs::path folder = testsupport::freshFolder("host_" + testName());
+    const fs::path folder = testsupport::freshTestFolder();
     ASSERT_EQ(mkfifo((folder / "fifo").c_str(), 0666), 0);
     fs::create_directory(folder / "folder");
     for (const std::string script : {"fifo", "/dev/zero", "folder"}) {
@@ -262,7 +260,7 @@ TEST(ChildPrograms, ASessionEndedInAChildEndsTheParentAtItsNextWait) {
 }
 
 TEST(WindowSession, AProgramWithoutTheWindowModuleBesideItSaysSoAndEnds) {
-    const fs::path folder = testsupport::freshFolder("host_" + testName());
+    const fs::path folder = testsupport::freshTestFolder();
     fs::copy_file(HOST_PROBE, folder / "lonely_probe");
     // The display is never reached: the module is looked for first.
     const ProgramRun run = testsupport::runHeadless(folder / "lonely_probe", folder, "",
@@ -362,7 +360,7 @@ TEST(KeyRecording, AReplayOrARecordingThatCannotBeStartedStopsTheProgramFirst) {
 }
 
 TEST(KeyRecording, SkiReplayPlaysTheScriptAsSkiScriptDoes) {
-    const fs::path folder = testsupport::freshFolder("host_" + testName());
+    const fs::path folder = testsupport::freshTestFolder();
     std::ofstream(folder / "run.txt") << "# Frostvelline 3.3.0 recording\n700.25 key z\n";
     const ProgramRun run = testsupport::runHeadless(HOST_PROBE, folder, "", {{"SKI_REPLAY", "run.txt"}}, {"key; now"});
     ASSERT_EQ(run.exitStatus, 0) << run.standardError;

@@ -117,8 +117,7 @@ std::optional<int> waitForExit(pid_t pid, std::chrono::seconds patience) {
 void WindowUnderXvfb::SetUp() {
     if (!onPath("Xvfb") || !onPath("xdotool")) GTEST_SKIP() << "Xvfb and xdotool are not installed";
     // Each test in a folder of its own: ctest runs them side by side.
-    folder_ = testsupport::freshFolder(std::string("host_") +
-                                       testing::UnitTest::GetInstance()->current_test_info()->name());
+    folder_ = testsupport::freshTestFolder();
     fs::create_directories(folder_ / "fb");
     int displayPipe[2];
     ASSERT_EQ(pipe(displayPipe), 0);

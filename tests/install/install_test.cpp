@@ -56,8 +56,7 @@ bool isExecutable(const fs::path& path) {
 class InstalledGame : public ::testing::Test {
 protected:
     void SetUp() override {
-        const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        root = fs::canonical(testsupport::freshFolder(std::string(test->test_suite_name()) + "." + test->name()));
+        root = fs::canonical(testsupport::freshTestFolder());
         prefix = root / "usr";
         launcher = prefix / FROST_INSTALL_LAUNCHER;
         programs = prefix / FROST_INSTALL_PROGRAMS;

@@ -45,7 +45,7 @@ void writeFile(const fs::path& path, const std::string& text) { std::ofstream(pa
 class PlayerFolder : public ::testing::Test {
 protected:
     void SetUp() override {
-        const fs::path root = testsupport::freshFolder(::testing::UnitTest::GetInstance()->current_test_info()->name());
+        const fs::path root = testsupport::freshTestFolder();
         data = fs::canonical(root) / "share";
         player = fs::canonical(root) / "home/.local/share/frostvelline";
         fs::create_directories(data);

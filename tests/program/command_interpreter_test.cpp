@@ -80,7 +80,7 @@ TEST_F(CommandInterpreterTest, TheProgramIsSoughtInItsFolderTheCurrentFolderThen
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        enterFreshFolder("program_search_" + std::to_string(&c - cases));
+        enterFreshFolder("-search-" + std::to_string(&c - cases));
         for (const FileToMake& file : c.files) makeFile(file);
         environment.set("PATH", (folder / "bin1").string() + ":" + (folder / "bin2").string());
         environment.set("SKI_HEADLESS", "1");
@@ -154,7 +154,7 @@ TEST_F(CommandInterpreterTest, AComspecThatNamesAProgramRunsTheLineInstead) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        enterFreshFolder("program_comspec_" + std::to_string(&c - cases));
+        enterFreshFolder("-comspec-" + std::to_string(&c - cases));
         makeFile({"bin1/viewer", "bin1"});
         const bool local = std::string(c.comspec) == "shell";
         if (local) makeFile({c.comspec, "shell", c.kind});

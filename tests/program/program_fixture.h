@@ -32,16 +32,17 @@ protected:
 
     void SetUp() override {
         previousFolder = std::filesystem::current_path();
-        enterFreshFolder(std::string("program_") + testing::UnitTest::GetInstance()->current_test_info()->name());
+        enterFreshFolder("");
         environment.set("COMSPEC", std::nullopt);
         machine::biosSetMode(pc, 0x03);
     }
     void TearDown() override { std::filesystem::current_path(previousFolder); }
 
-    // A fresh folder of that name becomes the current directory (and folder).
-    void enterFreshFolder(const std::string& name) {
+    // A fresh folder of the test's, its name with the suffix, becomes the current directory
+    // (and folder).
+    void enterFreshFolder(const std::string& suffix) {
         std::filesystem::current_path(previousFolder);
-        folder = testsupport::freshFolder(name);
+        folder = testsupport::freshTestFolder(suffix);
         std::filesystem::current_path(folder);
     }
 

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "tests/reliability/game_process.h"
+#include "tests/support/test_folder.h"
 #include "tests/reliability/records_file.h"
-#include "tests/reliability/test_names.h"
 
 namespace reliability {
 namespace {
@@ -105,7 +105,7 @@ void expectCleanEnd(const GameOutcome& run) {
 // The records a clean game through the script leaves, made once.
 const std::string& cleanRecords() {
     static const std::string records = [] {
-        const fs::path folder = freshGameCopy(currentTestName() + "-whole");
+        const fs::path folder = freshGameCopy(testsupport::currentTestName() + "-whole");
         const GameOutcome run = playLevelOne(folder);
         return run.exitStatus == 0 ? readFile(folder / kRecordsFile) : std::string();
     }();
@@ -115,7 +115,7 @@ const std::string& cleanRecords() {
 class DataFileFaults : public testing::TestWithParam<std::string> {};
 
 TEST(DataFileFaultsBaseline, TheScriptPlaysLevelOneAndQuitsWithTheScoreBoard) {
-    const fs::path folder = freshGameCopy(currentTestName());
+    const fs::path folder = freshGameCopy(testsupport::currentTestName());
     const std::string before = readFile(folder / kRecordsFile);
     const GameOutcome run = playLevelOne(folder);
     expectCleanEnd(run);
@@ -132,7 +132,7 @@ TEST_P(DataFileFaults, TheGamePlaysOrSaysADataFileIsMissing) {
     ASSERT_FALSE(cleanRecords().empty()) << "the script no longer plays level 1 in a whole game folder";
     for (const FaultCase& fault : kFaults) {
         SCOPED_TRACE(name + " " + fault.name);
-        const fs::path folder = freshGameCopy(currentTestName());
+        const fs::path folder = freshGameCopy(testsupport::currentTestName());
         applyFault(folder / name, fault.fault);
         const bool faultedIsFile = fs::is_regular_file(folder / name);
         const std::string faulted = faultedIsFile ? readFile(folder / name) : std::string();
@@ -176,7 +176,7 @@ TEST_P(PictureFaults, TheViewerEndsNormallyWithItsErrorNumber) {
     const std::string& name = GetParam();
     for (const FaultCase& fault : kFaults) {
         SCOPED_TRACE(name + " " + fault.name);
-        const fs::path folder = freshGameCopy(currentTestName());
+        const fs::path folder = freshGameCopy(testsupport::currentTestName());
         applyFault(folder / name, fault.fault);
         GameLaunch launch;
         launch.program = gameProgram("tlvkopc");

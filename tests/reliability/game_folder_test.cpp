@@ -7,7 +7,7 @@
 #include <string>
 
 #include "tests/reliability/game_process.h"
-#include "tests/reliability/test_names.h"
+#include "tests/support/test_folder.h"
 
 namespace reliability {
 namespace {
@@ -34,7 +34,7 @@ GameOutcome playWithInterpreter(const fs::path& folder, const fs::path& interpre
 // The second game is started from another terminal, as it were, while the first one waits for
 // its first picture; what the folder holds is listed around it.
 TEST(OneGameAtATime, ASecondGameSaysSoAndTouchesNothing) {
-    const fs::path folder = freshGameCopy(currentTestName());
+    const fs::path folder = freshGameCopy(testsupport::currentTestName());
     const fs::path out = folder.string() + ".second";
     const fs::path interpreter = executableScript(
         folder.string() + ".interpreter",
@@ -64,7 +64,7 @@ TEST(OneGameAtATime, ASecondGameSaysSoAndTouchesNothing) {
 // deep it is and gives up by itself far beyond any sensible depth, so that a game without a
 // limit shows up here instead of filling the process table.
 TEST(ProgramNesting, ProgramsStartingThemselvesStopAtASmallDepth) {
-    const fs::path folder = freshGameCopy(currentTestName());
+    const fs::path folder = freshGameCopy(testsupport::currentTestName());
     const fs::path depths = folder.string() + ".depths";
     const fs::path interpreter = executableScript(
         folder.string() + ".interpreter",

@@ -18,8 +18,8 @@
 
 #include "console/files.h"
 #include "tests/reliability/game_process.h"
+#include "tests/support/test_folder.h"
 #include "tests/reliability/records_file.h"
-#include "tests/reliability/test_names.h"
 
 namespace reliability {
 namespace {
@@ -74,14 +74,14 @@ struct ReferenceRecords {
 const ReferenceRecords& referenceRecords() {
     static const ReferenceRecords reference = [] {
         ReferenceRecords r;
-        const fs::path folder = freshGameCopy(currentTestName() + "-reference");
+        const fs::path folder = freshGameCopy(testsupport::currentTestName() + "-reference");
         r.atStart = readFile(folder / kRecordsFile);
         // Without the keys that quit, the session ends in level 2 with the level-change records.
         std::string untilLevelTwo = levelOneScript();
         untilLevelTwo.erase(untilLevelTwo.find("86000 key Esc"));
         play(folder, untilLevelTwo);
         r.afterLevelOne = readFile(folder / kRecordsFile);
-        fs::copy_file(freshGameCopy(currentTestName() + "-reference-2") / kRecordsFile, folder / kRecordsFile,
+        fs::copy_file(freshGameCopy(testsupport::currentTestName() + "-reference-2") / kRecordsFile, folder / kRecordsFile,
                       fs::copy_options::overwrite_existing);
         play(folder, levelOneScript());
         r.afterScoreBoard = readFile(folder / kRecordsFile);
@@ -132,7 +132,7 @@ TEST(RecordsUnderFaults, UnwritableRecordsStayWholeAndTheGameStartsAgain) {
     for (const RightsCase& rights : kRightsCases) {
         SCOPED_TRACE(rights.name);
         // Root would write anyway: the game runs as a user without rights, who must reach it.
-        const GameCopyForEveryone copy(currentTestName());
+        const GameCopyForEveryone copy(testsupport::currentTestName());
         if (const std::string why = copy.whyNotReachable(); geteuid() == 0 && !why.empty()) GTEST_SKIP() << why;
         const fs::path folder = copy.folder();
         fs::permissions(folder / kRecordsFile, rights.recordsRights);
@@ -154,7 +154,7 @@ TEST(RecordsUnderFaults, UnwritableRecordsStayWholeAndTheGameStartsAgain) {
 
 TEST(RecordsUnderFaults, RefusedWritesKeepTheOldRecordsAndTheGameStartsAgain) {
     // Every write into a save in progress fails, as it does on a full disk.
-    const fs::path folder = freshGameCopy(currentTestName());
+    const fs::path folder = freshGameCopy(testsupport::currentTestName());
     GameLaunch launch;
     launch.environment = {{"LD_PRELOAD", FROST_FAIL_WRITES_LIBRARY}, {"FROST_FAIL_WRITES_TO", ".frost-save-"}};
     expectFailedSavesKeptTheOldRecords(play(folder, levelOneScript(), launch), folder);
@@ -176,7 +176,7 @@ constexpr LevelStateCase kLevelStateCases[] = {
 TEST(RecordsUnderFaults, TheLevelStateFileInTheWayLeavesWholeRecordsAndTheGameStartsAgain) {
     for (const LevelStateCase& in : kLevelStateCases) {
         SCOPED_TRACE(in.name);
-        const fs::path folder = freshGameCopy(currentTestName());
+        const fs::path folder = freshGameCopy(testsupport::currentTestName());
         if (in.folder) {
             fs::create_directory(folder / "LEVELDAT.001");
         } else {
@@ -199,8 +199,8 @@ TEST(RecordsUnderFaults, TheLevelStateFileInTheWayLeavesWholeRecordsAndTheGameSt
 class FullDisk : public testing::Test {
 protected:
     void SetUp() override {
-        folder_ = freshGameCopy(currentTestName());
-        staged_ = freshGameCopy(currentTestName() + "-staged");
+        folder_ = freshGameCopy(testsupport::currentTestName());
+        staged_ = freshGameCopy(testsupport::currentTestName() + "-staged");
         if (mount("tmpfs", folder_.c_str(), "tmpfs", 0, "size=1m") != 0)
             GTEST_SKIP() << "no tmpfs can be mounted here (needs root): " << std::strerror(errno);
         mounted_ = true;
@@ -270,7 +270,7 @@ TEST(RecordsUnderFaults, AKillDuringALevelChangeLeavesWholeRecordsAndTheGameStar
         const int changes = std::uniform_int_distribution<int>(1, 7)(random);
         const auto delay = std::chrono::microseconds(std::uniform_int_distribution<int>(0, 3000)(random));
         SCOPED_TRACE("after " + std::to_string(changes) + " file changes and " + std::to_string(delay.count()) + " us");
-        const fs::path folder = freshGameCopy(currentTestName());
+        const fs::path folder = freshGameCopy(testsupport::currentTestName());
         KillDuringLevelChange killer(folder, changes, delay);
         GameLaunch launch;
         launch.killWhen = std::ref(killer);

@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <fstream>
-#include <sstream>
 #include <stdexcept>
 #include <vector>
 
@@ -16,29 +15,6 @@ extern char** environ;
 namespace testsupport {
 
 namespace fs = std::filesystem;
-
-fs::path freshFolder(const std::string& name) {
-    const fs::path folder = fs::path(FROST_TEST_BINARY_DIR) / "runs" / name;
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    return folder;
-}
-
-void copyGameData(const fs::path& folder) {
-    for (const fs::directory_entry& entry : fs::directory_iterator(FROST_GAME_DIR)) {
-        if (!entry.is_regular_file()) continue;
-        const fs::perms perms = entry.status().permissions();
-        if ((perms & fs::perms::owner_exec) != fs::perms::none) continue;  // a program
-        fs::copy_file(entry.path(), folder / entry.path().filename(), fs::copy_options::overwrite_existing);
-    }
-}
-
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 ProgramRun runHeadless(const fs::path& program, const fs::path& folder, const std::string& script,
                        const std::map<std::string, std::string>& environment, const std::vector<std::string>& arguments) {

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/test_folder.h"
+
 namespace testsupport {
 
 struct ProgramRun {
@@ -14,18 +16,10 @@ struct ProgramRun {
     std::string standardError;
 };
 
-// A fresh folder under the test binary's folder, emptied first; named after the running test.
-std::filesystem::path freshFolder(const std::string& name);
-
-// Copies every data file of the game folder (not the programs) into folder.
-void copyGameData(const std::filesystem::path& folder);
-
 // Starts program (a path) in folder with SKI_HEADLESS=1, the given script text (written to
 // folder/script.txt; empty for none) and extra environment variables, and waits for its end.
 ProgramRun runHeadless(const std::filesystem::path& program, const std::filesystem::path& folder,
                        const std::string& script, const std::map<std::string, std::string>& environment = {},
                        const std::vector<std::string>& arguments = {});
-
-std::string readFile(const std::filesystem::path& path);
 
 }  // namespace testsupport
