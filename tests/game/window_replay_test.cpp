@@ -146,7 +146,7 @@ TEST_F(GameInTheWindow, ARecordedGameReplaysToTheSameRecordsAndScreenHeadlessAnd
     if (!prompt) kill(game, SIGKILL);
     ASSERT_TRUE(prompt) << "no name prompt: " << readFile(folder_ / "probe.out.err");
     box_ = hosttest::extentOf(*prompt, std::nullopt);
-    keys("search --sync --name Frostvelline windowfocus --sync type --delay 60 Ann");
+    keys("search --sync --onlyvisible --name Frostvelline windowfocus --sync type --delay 60 Ann");
     keys("key Return");
     keys("key p");
 
@@ -218,7 +218,8 @@ TEST_F(GameInTheWindow, ARecordedGameReplaysToTheSameRecordsAndScreenHeadlessAnd
     std::ofstream(folder_ / "replay.txt") << replay;
     const pid_t again = startProbe("", {"SKI_REPLAY=replay.txt"}, kSki);
     ASSERT_GT(again, 0);
-    keys("search --sync --name Frostvelline windowfocus --sync key --delay 150 Left Right p Escape y Return");
+    // The window has its name before it is mapped, and an unmapped window cannot take the focus.
+    keys("search --sync --onlyvisible --name Frostvelline windowfocus --sync key --delay 150 Left Right p Escape y Return");
     const std::optional<int> replayed = hosttest::waitForExit(again, kGamePatience);
     ASSERT_TRUE(replayed) << "the replay did not end";
     ASSERT_EQ(*replayed, 0) << readFile(folder_ / "probe.out.err");
