@@ -59,11 +59,11 @@ void Console::drawBlock(float x, float y, const BlockStorage& storage, int eleme
     const int top = roundToInteger(y);
     // Blocks are in the layout of the 16-colour planar modes; the others have no use for them.
     const Surface surface = surfaceOf(pc().bios.videoMode);
-    if (surface.kind != SurfaceKind::planar || action < 0 || action > 4) raiseError(5);
+    if (surface.kind != SurfaceKind::planar || action < 0 || action > 4) raiseError(ErrorNumber::illegalFunctionCall);
     const ImageBlock block = blockAt(storage, elementIndex);
     if (left < 0 || top < 0 || block.width == 0 || block.height == 0 || left + block.width > surface.width ||
         top + block.height > surface.height) {
-        raiseError(5);
+        raiseError(ErrorNumber::illegalFunctionCall);
     }
 
     machine::VgaState& vga = pc().vga;

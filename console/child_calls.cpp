@@ -29,7 +29,7 @@ std::string findProgram(const std::string& name) {
 
 void runProgram(machine::Machine& machine, const std::string& path, const std::vector<std::string>& arguments) {
     const LinkedProgram* program = linkedProgram(path);
-    if (program == nullptr) raiseError(5);
+    if (program == nullptr) raiseError(ErrorNumber::illegalFunctionCall);
     std::string tail;
     for (const std::string& argument : arguments) tail += (tail.empty() ? "" : " ") + argument;
     try {

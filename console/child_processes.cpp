@@ -70,7 +70,7 @@ void runProgram(machine::Machine& machine, const std::string& path, const std::v
     argv.push_back(nullptr);
     pid_t pid = 0;
     const int failure = posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv.data(), environ);
-    if (failure != 0) raiseError(failure == ENOMEM ? 7 : 5);
+    if (failure != 0) raiseError(failure == ENOMEM ? ErrorNumber::outOfMemory : ErrorNumber::illegalFunctionCall);
     machine.waitForChild(pid);
 }
 

@@ -41,7 +41,7 @@ bool Console::inTextMode() const { return machine_.pc().bios.videoMode == kTextB
 void Console::setDisplayMode(int mode) {
     const auto found = std::find_if(std::begin(kModeNumbers), std::end(kModeNumbers),
                                     [mode](const ModeNumber& m) { return m.mode == mode; });
-    if (found == std::end(kModeNumbers)) raiseError(5);
+    if (found == std::end(kModeNumbers)) raiseError(ErrorNumber::illegalFunctionCall);
     enterBiosMode(found->biosMode);
 }
 
@@ -70,7 +70,7 @@ void Console::clearScreen() {
 
 void Console::fillBox(float x1, float y1, float x2, float y2, int colour) {
     const Surface surface = surfaceOf(pc().bios.videoMode);
-    if (surface.kind == SurfaceKind::text) raiseError(5);
+    if (surface.kind == SurfaceKind::text) raiseError(ErrorNumber::illegalFunctionCall);
     const auto [left, right] = std::minmax({boxCoordinate(x1), boxCoordinate(x2)});
     const auto [top, bottom] = std::minmax({boxCoordinate(y1), boxCoordinate(y2)});
     if (right < 0 || left >= surface.width || bottom < 0 || top >= surface.height) return;

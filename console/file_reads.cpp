@@ -20,7 +20,7 @@ constexpr int kEndOfFile = -1;
 constexpr std::size_t kLongestText = 32767;
 
 void keepTaking(const std::string& text) {
-    if (text.size() >= kLongestText) raiseError(75);
+    if (text.size() >= kLongestText) raiseError(ErrorNumber::pathFileAccessError);
 }
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
@@ -65,7 +65,7 @@ float numberFromItemText(std::string_view text) {
         // Too large or too small: the place of the first significant digit tells which.
         const std::size_t lead = digits.find_first_not_of('0');
         const long digitsBeforePoint = static_cast<long>(digits.size() - lead) + powerOfTen;
-        if (digitsBeforePoint > 0) raiseError(6);
+        if (digitsBeforePoint > 0) raiseError(ErrorNumber::overflow);
         magnitude = 0.0f;
     }
     return negative ? -magnitude : magnitude;
@@ -75,8 +75,8 @@ float numberFromItemText(std::string_view text) {
 
 FileTable::OpenFile& FileTable::sequentialReadFile(int number) {
     OpenFile& file = openedFile(number);
-    if (file.mode == FileMode::binary) raiseError(54);
-    if (file.mode == FileMode::output) raiseError(62);
+    if (file.mode == FileMode::binary) raiseError(ErrorNumber::badFileMode);
+    if (file.mode == FileMode::output) raiseError(ErrorNumber::inputPastEndOfFile);
     return file;
 }
 
@@ -86,7 +86,7 @@ int FileTable::peekByte(OpenFile& file) {
         do {
             got = read(file.handle, file.buffer.data(), kBufferBytes);
         } while (got < 0 && errno == EINTR);
-        if (got < 0) raiseError(75);
+        if (got < 0) raiseError(ErrorNumber::pathFileAccessError);
         file.bufferBytes = static_cast<std::size_t>(got);
         file.bufferNext = 0;
         if (got == 0) return kEndOfFile;
@@ -106,7 +106,7 @@ void FileTable::takeLineEnd(OpenFile& file) {
 float FileTable::readNumberItem(int number) {
     OpenFile& file = sequentialReadFile(number);
     while (peekByte(file) == ' ') takeByte(file);
-    if (peekByte(file) == kEndOfFile) raiseError(62);
+    if (peekByte(file) == kEndOfFile) raiseError(ErrorNumber::inputPastEndOfFile);
 
     std::string text;
     for (int c = peekByte(file); c != kEndOfFile && c != ' ' && c != ',' && c != '\r' && c != '\n';
@@ -136,7 +136,7 @@ float FileTable::readNumberItem(int number) {
 
 std::string FileTable::readWholeLine(int number) {
     OpenFile& file = sequentialReadFile(number);
-    if (peekByte(file) == kEndOfFile) raiseError(62);
+    if (peekByte(file) == kEndOfFile) raiseError(ErrorNumber::inputPastEndOfFile);
     std::string line;
     for (int c = peekByte(file); c != kEndOfFile && c != '\r' && c != '\n'; c = peekByte(file)) {
         keepTaking(line);
@@ -153,7 +153,7 @@ std::size_t FileTable::readAt(const OpenFile& file, std::int64_t position, std::
         const ssize_t part = pread(file.handle, target + got, n - got, static_cast<off_t>(position + static_cast<std::int64_t>(got)));
         if (part < 0 && errno == EINTR) continue;
         // A binary file that the system would only open for writing cannot be read.
-        if (part < 0) raiseError(75);
+        if (part < 0) raiseError(ErrorNumber::pathFileAccessError);
         if (part == 0) break;
         got += static_cast<std::size_t>(part);
     }
@@ -204,7 +204,7 @@ void FileTable::dropReadAhead(const FileIdentity& identity) {
 
 std::size_t FileTable::readBytes(int number, std::span<std::uint8_t> target) {
     OpenFile& file = openedFile(number);
-    if (file.mode != FileMode::binary) raiseError(54);
+    if (file.mode != FileMode::binary) raiseError(ErrorNumber::badFileMode);
     const std::size_t got = readAhead(file, target);
     std::fill(target.begin() + static_cast<std::ptrdiff_t>(got), target.end(), std::uint8_t{0});
     file.position += static_cast<std::int64_t>(target.size());

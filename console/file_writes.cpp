@@ -98,7 +98,7 @@ void FileTable::writeStringLine(int number, std::string_view text) { appendLine(
 
 void FileTable::appendLine(int number, std::string_view text) {
     OpenFile& file = openedFile(number);
-    if (file.mode == FileMode::input) raiseError(54);
+    if (file.mode == FileMode::input) raiseError(ErrorNumber::badFileMode);
     std::string line(text);
     line += kLineEnd;
     if (file.mode == FileMode::binary) {
@@ -107,7 +107,7 @@ void FileTable::appendLine(int number, std::string_view text) {
         file.position += static_cast<std::int64_t>(line.size());
         return;
     }
-    if (file.writeError != 0) raiseError(file.writeError);
+    if (file.writeError) raiseError(*file.writeError);
     std::string_view left = line;
     while (!left.empty()) {
         const std::size_t taken = std::min(left.size(), kBufferBytes - file.bufferBytes);
@@ -121,14 +121,14 @@ void FileTable::appendLine(int number, std::string_view text) {
 void FileTable::flushBuffer(OpenFile& file) {
     if (!writeAll(file.handle, {file.buffer.data(), file.bufferBytes}, kAtHandlePosition)) {
         file.writeError = fileErrorNumber(errno);
-        raiseError(file.writeError);
+        raiseError(*file.writeError);
     }
     file.bufferBytes = 0;
 }
 
 void FileTable::putInPlace(OpenFile& file) {
     // A write already failed and was reported: the old file stays as it was.
-    if (file.writeError != 0) {
+    if (file.writeError) {
         abandon(file);
         return;
     }

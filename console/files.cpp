@@ -22,8 +22,8 @@ bool isValidNumber(int number) { return number >= FileTable::kLowestNumber && nu
 [[noreturn]] void raiseMissing(const std::string& path) {
     struct stat info {};
     const std::string folder = folderOrCurrent(splitFileName(path).folder);
-    if (stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) raiseError(76);
-    raiseError(53);
+    if (stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) raiseError(ErrorNumber::pathNotFound);
+    raiseError(ErrorNumber::fileNotFound);
 }
 
 }  // namespace
@@ -44,33 +44,33 @@ int openRegularFile(const std::string& path, int flags, struct stat* info) {
     return handle;
 }
 
-int fileErrorNumber(int systemError) {
+ErrorNumber fileErrorNumber(int systemError) {
     switch (systemError) {
         case ENOENT:
         case ENOTDIR:
-            return 76;
+            return ErrorNumber::pathNotFound;
         case EMFILE:
         case ENFILE:
-            return 67;
+            return ErrorNumber::tooManyFiles;
         case ENAMETOOLONG:
         case EINVAL:
         case EILSEQ:
-            return 64;
+            return ErrorNumber::badFileName;
         case ENOSPC:
         case EDQUOT:
         case EFBIG:
         case EIO:
-            return 61;
+            return ErrorNumber::diskFull;
         default:
-            return 75;
+            return ErrorNumber::pathFileAccessError;
     }
 }
 
 void raiseFileError(int systemError) { raiseError(fileErrorNumber(systemError)); }
 
 void checkFileName(std::string_view name) {
-    if (name.empty()) raiseError(52);
-    if (name.find('\0') != std::string_view::npos) raiseError(64);
+    if (name.empty()) raiseError(ErrorNumber::badFileNameOrNumber);
+    if (name.find('\0') != std::string_view::npos) raiseError(ErrorNumber::badFileName);
 }
 
 FileTable::FileIdentity FileTable::identityOf(const struct stat& info) {
@@ -92,12 +92,12 @@ FileTable::~FileTable() {
 bool FileTable::isScratchFileName(std::string_view name) { return name.starts_with(".frost-save-"); }
 
 void FileTable::checkNewFileNumber(int number) const {
-    if (!isValidNumber(number)) raiseError(52);
-    if (files_[static_cast<std::size_t>(number)]) raiseError(55);
+    if (!isValidNumber(number)) raiseError(ErrorNumber::badFileNameOrNumber);
+    if (files_[static_cast<std::size_t>(number)]) raiseError(ErrorNumber::fileAlreadyOpen);
 }
 
 FileTable::OpenFile& FileTable::openedFile(int number) {
-    if (!isValidNumber(number) || !files_[static_cast<std::size_t>(number)]) raiseError(52);
+    if (!isValidNumber(number) || !files_[static_cast<std::size_t>(number)]) raiseError(ErrorNumber::badFileNameOrNumber);
     return *files_[static_cast<std::size_t>(number)];
 }
 
@@ -184,7 +184,7 @@ void FileTable::openBinary(OpenFile& file, const std::string& path) {
     if (handle < 0 && isRefusal(errno)) handle = openRegularFile(path, O_RDONLY, &info);
     if (handle < 0) {
         // Only a read was left to try, and there is nothing to read: the creation was refused.
-        if (errno == ENOENT && isRefusal(firstError)) raiseError(75);
+        if (errno == ENOENT && isRefusal(firstError)) raiseError(ErrorNumber::pathFileAccessError);
         raiseFileError(errno);
     }
     keepHandle(file, handle, info);
@@ -220,14 +220,14 @@ void checkLinkOwners(const std::string& path) {
     for (int hops = 0; hops < kLongestLinkChain; ++hops) {
         struct stat info {};
         if (lstat(at.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return;
-        if (info.st_uid != geteuid()) raiseError(75);
+        if (info.st_uid != geteuid()) raiseError(ErrorNumber::pathFileAccessError);
         std::string target(static_cast<std::size_t>(info.st_size) + 1, '\0');
         const ssize_t length = readlink(at.c_str(), target.data(), target.size());
-        if (length < 0 || static_cast<std::size_t>(length) >= target.size()) raiseError(75);
+        if (length < 0 || static_cast<std::size_t>(length) >= target.size()) raiseError(ErrorNumber::pathFileAccessError);
         target.resize(static_cast<std::size_t>(length));
         at = target.starts_with('/') ? target : splitFileName(at).folder + target;
     }
-    raiseError(75);
+    raiseError(ErrorNumber::pathFileAccessError);
 }
 
 // The file a symbolic link leads to, so that the new content goes there and the link stays.
@@ -247,10 +247,10 @@ std::string followedLink(const std::string& path) {
 void FileTable::openOutput(OpenFile& file, const std::string& name) {
     const std::string path = followedLink(name);
     const SplitName split = splitFileName(path);
-    if (split.last.empty()) raiseError(64);
+    if (split.last.empty()) raiseError(ErrorNumber::badFileName);
     struct stat folderInfo {};
     if (stat(folderOrCurrent(split.folder).c_str(), &folderInfo) != 0) raiseFileError(errno);
-    if (!S_ISDIR(folderInfo.st_mode)) raiseError(76);
+    if (!S_ISDIR(folderInfo.st_mode)) raiseError(ErrorNumber::pathNotFound);
     file.folder = identityOf(folderInfo);
 
     struct stat oldInfo {};
@@ -260,12 +260,12 @@ void FileTable::openOutput(OpenFile& file, const std::string& name) {
         // Only a regular file can be replaced by one; one the player made read-only stays so.
         if (!S_ISREG(oldInfo.st_mode) || (oldInfo.st_mode & 0222) == 0 ||
             faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0)
-            raiseError(75);
+            raiseError(ErrorNumber::pathFileAccessError);
         file.identity = identityOf(oldInfo);
         file.hasIdentity = true;
-        if (isOpenElsewhere(file.identity)) raiseError(55);
+        if (isOpenElsewhere(file.identity)) raiseError(ErrorNumber::fileAlreadyOpen);
     }
-    if (isPendingOutput(file.folder, split.last)) raiseError(55);
+    if (isPendingOutput(file.folder, split.last)) raiseError(ErrorNumber::fileAlreadyOpen);
 
     removeAbandonedScratchFiles(split.folder);
     const int handle = createScratchFile(split.folder, scratchCounter_, file.scratchPath);
@@ -289,7 +289,7 @@ void FileTable::closeOpenFile(std::unique_ptr<OpenFile>& slot) {
 }
 
 void FileTable::closeFile(int number) {
-    if (!isValidNumber(number)) raiseError(52);
+    if (!isValidNumber(number)) raiseError(ErrorNumber::badFileNameOrNumber);
     std::unique_ptr<OpenFile>& slot = files_[static_cast<std::size_t>(number)];
     if (slot) closeOpenFile(slot);
 }

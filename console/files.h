@@ -13,6 +13,8 @@
 #include <string>
 #include <string_view>
 
+#include "console/run_time_error.h"
+
 namespace console {
 
 enum class FileMode { input, output, binary };
@@ -105,7 +107,7 @@ private:
         std::string folderPath;
         FileIdentity folder;
         std::string targetName;
-        int writeError = 0;  // once a write has failed, the file is never put in place
+        std::optional<ErrorNumber> writeError;  // once a write has failed, the file is never put in place
     };
 
     OpenFile& openedFile(int number);

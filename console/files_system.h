@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "console/run_time_error.h"
+
 namespace console {
 
 // System calls name the current folder ".", the file services "".
@@ -16,7 +18,7 @@ inline std::string folderOrCurrent(const std::string& folder) { return folder.em
 void checkFileName(std::string_view name);
 
 // The run-time error number of a failed system call on a file (errno value).
-int fileErrorNumber(int systemError);
+ErrorNumber fileErrorNumber(int systemError);
 [[noreturn]] void raiseFileError(int systemError);
 
 // Opens an existing file to read without ever waiting in the open (a FIFO would wait for a

@@ -6,13 +6,13 @@
 namespace console {
 
 BlockStorage::BlockStorage(int lowerBound, int upperBound) : lowerBound_(lowerBound), upperBound_(upperBound) {
-    if (upperBound < lowerBound) raiseError(5);
+    if (upperBound < lowerBound) raiseError(ErrorNumber::illegalFunctionCall);
     const auto elements = static_cast<std::size_t>(static_cast<std::int64_t>(upperBound) - lowerBound + 1);
     bytes_.resize(elements * kElementBytes);
 }
 
 std::size_t BlockStorage::offsetOf(int elementIndex) const {
-    if (elementIndex < lowerBound_ || elementIndex > upperBound_) raiseError(5);
+    if (elementIndex < lowerBound_ || elementIndex > upperBound_) raiseError(ErrorNumber::illegalFunctionCall);
     return static_cast<std::size_t>(static_cast<std::int64_t>(elementIndex) - lowerBound_) * kElementBytes;
 }
 
@@ -26,13 +26,13 @@ std::span<const std::uint8_t> BlockStorage::from(int elementIndex) const {
 
 ImageBlock blockAt(const BlockStorage& storage, int elementIndex) {
     const std::span<const std::uint8_t> bytes = storage.from(elementIndex);
-    if (bytes.size() < ImageBlock::kHeaderBytes) raiseError(5);
+    if (bytes.size() < ImageBlock::kHeaderBytes) raiseError(ErrorNumber::illegalFunctionCall);
     ImageBlock block;
     block.width = bytes[0] | bytes[1] << 8;
     block.height = bytes[2] | bytes[3] << 8;
     const std::size_t rowBytes =
         static_cast<std::size_t>(block.bytesPerPlaneRow()) * 4 * static_cast<std::size_t>(block.height);
-    if (rowBytes > bytes.size() - ImageBlock::kHeaderBytes) raiseError(5);
+    if (rowBytes > bytes.size() - ImageBlock::kHeaderBytes) raiseError(ErrorNumber::illegalFunctionCall);
     block.rows = bytes.subspan(ImageBlock::kHeaderBytes, rowBytes);
     return block;
 }

@@ -30,7 +30,7 @@ void loadImageFile(std::string_view fileName, BlockStorage& storage, int element
     const std::span<std::uint8_t> target = storage.from(elementIndex);
 
     const int handle = openRegularFile(resolveFileName(fileName), O_RDONLY);
-    if (handle < 0) raiseError(errno == ENOENT ? 53 : fileErrorNumber(errno));
+    if (handle < 0) raiseError(errno == ENOENT ? ErrorNumber::fileNotFound : fileErrorNumber(errno));
     std::unique_ptr<std::FILE, CloseFile> file(fdopen(handle, "rb"));
     if (!file) {
         close(handle);
@@ -40,14 +40,14 @@ void loadImageFile(std::string_view fileName, BlockStorage& storage, int element
     std::uint8_t header[kHeaderBytes];
     if (std::fread(header, 1, kHeaderBytes, file.get()) < kHeaderBytes) {
         file.reset();
-        raiseError(54);
+        raiseError(ErrorNumber::badFileMode);
     }
     const std::size_t declaredBytes = header[5] | header[6] << 8;
     const std::size_t fitting = std::min(declaredBytes, target.size());
     const std::size_t copied = std::fread(target.data(), 1, fitting, file.get());
     file.reset();
-    if (copied < fitting) raiseError(54);
-    if (fitting < declaredBytes) raiseError(5);
+    if (copied < fitting) raiseError(ErrorNumber::badFileMode);
+    if (fitting < declaredBytes) raiseError(ErrorNumber::illegalFunctionCall);
 }
 
 }  // namespace console

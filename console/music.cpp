@@ -49,7 +49,7 @@ public:
         while (std::isdigit(static_cast<unsigned char>(peek()))) {
             if (++digits == 5) {
                 const int fifth = take() - '0';
-                if (!atEnd()) raiseError(5);
+                if (!atEnd()) raiseError(ErrorNumber::illegalFunctionCall);
                 return value * 10 + fifth;
             }
             value = value * 10 + (take() - '0');
@@ -63,7 +63,7 @@ public:
             take();
             added /= 2;
             duration += added;
-            if (duration > 65535) raiseError(5);
+            if (duration > 65535) raiseError(ErrorNumber::illegalFunctionCall);
         }
         return duration;
     }
@@ -79,7 +79,7 @@ private:
 
 long requiredNumber(Reader& reader, long lowest, long highest) {
     const long n = reader.number();
-    if (n < lowest || n > highest) raiseError(5);
+    if (n < lowest || n > highest) raiseError(ErrorNumber::illegalFunctionCall);
     return n;
 }
 
@@ -105,7 +105,7 @@ void MusicPlayer::playRest(std::uint32_t duration) {
 }
 
 void MusicPlayer::playTone(int frequencyHz, std::uint32_t duration) {
-    if (frequencyHz < kLowestToneHz) raiseError(5);
+    if (frequencyHz < kLowestToneHz) raiseError(ErrorNumber::illegalFunctionCall);
     const auto divisor =
         static_cast<std::uint16_t>(machine::kTimerClocksPerSecond / static_cast<std::uint32_t>(frequencyHz));
     std::uint32_t sounding = duration;
@@ -131,17 +131,17 @@ void MusicPlayer::playMusic(std::string_view text) {
                 int semitone = kNoteSemitone[command - 'A'];
                 const char accidental = reader.peek();
                 if (accidental == '#' || accidental == '+') {
-                    if (command == 'B' || command == 'E') raiseError(5);
+                    if (command == 'B' || command == 'E') raiseError(ErrorNumber::illegalFunctionCall);
                     reader.take();
                     ++semitone;
                 } else if (accidental == '-') {
-                    if (command == 'C' || command == 'F') raiseError(5);
+                    if (command == 'C' || command == 'F') raiseError(ErrorNumber::illegalFunctionCall);
                     reader.take();
                     --semitone;
                 }
                 long length = reader.number();
                 if (length <= 0) length = settings_.defaultLength;  // none, or 0
-                if (length > 64) raiseError(5);
+                if (length > 64) raiseError(ErrorNumber::illegalFunctionCall);
                 playTone(frequencyOf(settings_.octave, semitone), reader.dots(durationOf(length)));
                 break;
             }
@@ -174,11 +174,11 @@ void MusicPlayer::playMusic(std::string_view text) {
                     case 'S': settings_.articulation = Articulation::staccato; break;
                     case 'F': settings_.foreground = true; break;
                     case 'B': settings_.foreground = false; break;
-                    default: raiseError(5);
+                    default: raiseError(ErrorNumber::illegalFunctionCall);
                 }
                 break;
             }
-            default: raiseError(5);
+            default: raiseError(ErrorNumber::illegalFunctionCall);
         }
     }
 

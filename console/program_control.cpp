@@ -21,7 +21,7 @@ constexpr std::uint32_t kDeepestNesting = 4;
 class NestingLevel {
 public:
     explicit NestingLevel(std::uint32_t& depth) : depth_(depth) {
-        if (depth_ >= kDeepestNesting) raiseError(5);
+        if (depth_ >= kDeepestNesting) raiseError(ErrorNumber::illegalFunctionCall);
         ++depth_;
     }
     ~NestingLevel() { --depth_; }
@@ -42,7 +42,7 @@ void ProgramControl::stopMusic() {
 }
 
 void ProgramControl::runChild(const std::string& commandLine) {
-    if (commandLine.size() > kLongestCommandLine) raiseError(5);
+    if (commandLine.size() > kLongestCommandLine) raiseError(ErrorNumber::illegalFunctionCall);
     stopMusic();
     machine::Machine& machine = console_.machine();
     const std::uint8_t callersMode = machine.pc().bios.videoMode;
@@ -115,7 +115,7 @@ bool ProgramControl::runStatement(const std::function<void()>& statement) {
 }
 
 void ProgramControl::resumeNext() {
-    if (!handlerRunning_) raiseError(20);
+    if (!handlerRunning_) raiseError(ErrorNumber::resumeWithoutError);
     throw Resumed{};
 }
 
@@ -134,7 +134,7 @@ void ProgramControl::takeError(const RunTimeError& error) {
     } catch (const RunTimeError& inner) {
         fatalError(inner);
     }
-    fatalError(RunTimeError{19});
+    fatalError(RunTimeError{static_cast<int>(ErrorNumber::noResume)});
 }
 
 void ProgramControl::fatalError(const RunTimeError& error) {

@@ -12,7 +12,7 @@ float floorOf(float x) { return std::floor(x); }
 std::int16_t roundToInteger(float x) {
     // The default rounding mode of the floating-point unit is to nearest, halves to even.
     const float rounded = std::nearbyint(x);
-    if (!(rounded >= -32768.0f && rounded <= 32767.0f)) raiseError(6);  // NaN fails too
+    if (!(rounded >= -32768.0f && rounded <= 32767.0f)) raiseError(ErrorNumber::overflow);  // NaN fails too
     return static_cast<std::int16_t>(rounded);
 }
 

@@ -4,26 +4,26 @@
 namespace console {
 
 const char* runTimeErrorMessage(int number) {
-    switch (number) {
-        case 5: return "Illegal function call";
-        case 6: return "Overflow";
-        case 7: return "Out of memory";
-        case 19: return "No RESUME";
-        case 20: return "RESUME without error";
-        case 52: return "Bad file name or number";
-        case 53: return "File not found";
-        case 54: return "Bad file mode";
-        case 55: return "File already open";
-        case 61: return "Disk full";
-        case 62: return "Input past end of file";
-        case 64: return "Bad file name";
-        case 67: return "Too many files";
-        case 75: return "Path/File access error";
-        case 76: return "Path not found";
-        default: return "Unprintable error";
+    switch (static_cast<ErrorNumber>(number)) {
+        case ErrorNumber::illegalFunctionCall: return "Illegal function call";
+        case ErrorNumber::overflow: return "Overflow";
+        case ErrorNumber::outOfMemory: return "Out of memory";
+        case ErrorNumber::noResume: return "No RESUME";
+        case ErrorNumber::resumeWithoutError: return "RESUME without error";
+        case ErrorNumber::badFileNameOrNumber: return "Bad file name or number";
+        case ErrorNumber::fileNotFound: return "File not found";
+        case ErrorNumber::badFileMode: return "Bad file mode";
+        case ErrorNumber::fileAlreadyOpen: return "File already open";
+        case ErrorNumber::diskFull: return "Disk full";
+        case ErrorNumber::inputPastEndOfFile: return "Input past end of file";
+        case ErrorNumber::badFileName: return "Bad file name";
+        case ErrorNumber::tooManyFiles: return "Too many files";
+        case ErrorNumber::pathFileAccessError: return "Path/File access error";
+        case ErrorNumber::pathNotFound: return "Path not found";
     }
+    return "Unprintable error";
 }
 
-void raiseError(int number) { throw RunTimeError{number}; }
+void raiseError(ErrorNumber number) { throw RunTimeError{static_cast<int>(number)}; }
 
 }  // namespace console

@@ -3,6 +3,26 @@
 
 namespace console {
 
+// The numbers of the errors the services raise; a program's handler and its fatal report know
+// a failure by its number.
+enum class ErrorNumber : int {
+    illegalFunctionCall = 5,
+    overflow = 6,
+    outOfMemory = 7,
+    noResume = 19,
+    resumeWithoutError = 20,
+    badFileNameOrNumber = 52,
+    fileNotFound = 53,
+    badFileMode = 54,
+    fileAlreadyOpen = 55,
+    diskFull = 61,
+    inputPastEndOfFile = 62,
+    badFileName = 64,
+    tooManyFiles = 67,
+    pathFileAccessError = 75,
+    pathNotFound = 76,
+};
+
 struct RunTimeError {
     int number = 0;
 };
@@ -10,6 +30,6 @@ struct RunTimeError {
 // The fixed message of an error number; "Unprintable error" for a number without one.
 const char* runTimeErrorMessage(int number);
 
-[[noreturn]] void raiseError(int number);
+[[noreturn]] void raiseError(ErrorNumber number);
 
 }  // namespace console

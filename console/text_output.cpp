@@ -39,8 +39,8 @@ std::uint8_t Console::textAttribute() const {
 void Console::setTextColour(int foreground, std::optional<int> background) {
     const SurfaceKind kind = surfaceOf(pc().bios.videoMode).kind;
     const ColourLimits limits = colourLimitsOf(kind);
-    if (foreground < 0 || foreground > limits.highestForeground) raiseError(5);
-    if (background && (*background < 0 || *background > limits.highestBackground)) raiseError(5);
+    if (foreground < 0 || foreground > limits.highestForeground) raiseError(ErrorNumber::illegalFunctionCall);
+    if (background && (*background < 0 || *background > limits.highestBackground)) raiseError(ErrorNumber::illegalFunctionCall);
     textColour_ = foreground;
     if (!background) return;
     if (kind == SurfaceKind::text) {
@@ -52,8 +52,8 @@ void Console::setTextColour(int foreground, std::optional<int> background) {
 }
 
 void Console::setCursor(std::optional<int> row, std::optional<int> column) {
-    if (row && (*row < 1 || *row > machine::kTextRows)) raiseError(5);
-    if (column && (*column < 1 || *column > machine::kTextColumns)) raiseError(5);
+    if (row && (*row < 1 || *row > machine::kTextRows)) raiseError(ErrorNumber::illegalFunctionCall);
+    if (column && (*column < 1 || *column > machine::kTextColumns)) raiseError(ErrorNumber::illegalFunctionCall);
     if (row) row_ = *row;
     if (column) column_ = *column;
     syncCursorToMachine();

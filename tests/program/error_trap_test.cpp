@@ -136,7 +136,7 @@ TEST_F(ErrorTrapTest, AnErrorNoHandlerTakesGetsTheFatalReportAndWaitsForAKey) {
         const char* message;
     } cases[] = {
         {"no handler", placeCursor, false, {}, "Illegal function call"},
-        {"a number without a message", [](console::Runtime&) { console::raiseError(99); }, false, {},
+        {"a number without a message", [](console::Runtime&) { throw console::RunTimeError{99}; }, false, {},
          "Unprintable error"},
         {"an error inside the handler", readRecords, true, placeCursor, "Illegal function call"},
         {"a handler that neither resumes nor ends", readRecords, true, [](console::Runtime&) {}, "No RESUME"},
