@@ -7,26 +7,24 @@ namespace console {
 
 namespace {
 
-enum class Action { bitOr = 0, bitAnd = 1, inverse = 2, replace = 3, bitXor = 4 };
-
 // Only the pixels under the mask change: the block's edges share screen bytes with their
 // neighbours, which stay as they are.
-template <Action action>
+template <BlockAction action>
 void combine(std::uint8_t& screen, std::uint8_t bits, std::uint8_t mask) {
-    if constexpr (action == Action::bitOr) {
+    if constexpr (action == BlockAction::bitOr) {
         screen = static_cast<std::uint8_t>(screen | (bits & mask));
-    } else if constexpr (action == Action::bitAnd) {
+    } else if constexpr (action == BlockAction::bitAnd) {
         screen = static_cast<std::uint8_t>(screen & (bits | ~mask));
-    } else if constexpr (action == Action::inverse) {
+    } else if constexpr (action == BlockAction::inverse) {
         screen = static_cast<std::uint8_t>((screen & ~mask) | (~bits & mask));
-    } else if constexpr (action == Action::replace) {
+    } else if constexpr (action == BlockAction::replace) {
         screen = static_cast<std::uint8_t>((screen & ~mask) | (bits & mask));
     } else {
         screen = static_cast<std::uint8_t>(screen ^ (bits & mask));
     }
 }
 
-template <Action action>
+template <BlockAction action>
 void drawRows(machine::VgaState& vga, const Surface& surface, int left, int top, const ImageBlock& block) {
     const int bytes = block.bytesPerPlaneRow();
     const int shift = left % 8;
@@ -54,12 +52,15 @@ void drawRows(machine::VgaState& vga, const Surface& surface, int left, int top,
 
 }  // namespace
 
-void Console::drawBlock(float x, float y, const BlockStorage& storage, int elementIndex, int action) {
+void Console::drawBlock(float x, float y, const BlockStorage& storage, int elementIndex, BlockAction action) {
     const int left = roundToInteger(x);
     const int top = roundToInteger(y);
     // Blocks are in the layout of the 16-colour planar modes; the others have no use for them.
     const Surface surface = surfaceOf(pc().bios.videoMode);
-    if (surface.kind != SurfaceKind::planar || action < 0 || action > 4) raiseError(ErrorNumber::illegalFunctionCall);
+    // An action code outside the five is refused like a block that does not fit.
+    if (surface.kind != SurfaceKind::planar || action < BlockAction::bitOr || action > BlockAction::bitXor) {
+        raiseError(ErrorNumber::illegalFunctionCall);
+    }
     const ImageBlock block = blockAt(storage, elementIndex);
     if (left < 0 || top < 0 || block.width == 0 || block.height == 0 || left + block.width > surface.width ||
         top + block.height > surface.height) {
@@ -67,12 +68,12 @@ void Console::drawBlock(float x, float y, const BlockStorage& storage, int eleme
     }
 
     machine::VgaState& vga = pc().vga;
-    switch (static_cast<Action>(action)) {
-    case Action::bitOr: drawRows<Action::bitOr>(vga, surface, left, top, block); break;
-    case Action::bitAnd: drawRows<Action::bitAnd>(vga, surface, left, top, block); break;
-    case Action::inverse: drawRows<Action::inverse>(vga, surface, left, top, block); break;
-    case Action::replace: drawRows<Action::replace>(vga, surface, left, top, block); break;
-    case Action::bitXor: drawRows<Action::bitXor>(vga, surface, left, top, block); break;
+    switch (action) {
+    case BlockAction::bitOr: drawRows<BlockAction::bitOr>(vga, surface, left, top, block); break;
+    case BlockAction::bitAnd: drawRows<BlockAction::bitAnd>(vga, surface, left, top, block); break;
+    case BlockAction::inverse: drawRows<BlockAction::inverse>(vga, surface, left, top, block); break;
+    case BlockAction::replace: drawRows<BlockAction::replace>(vga, surface, left, top, block); break;
+    case BlockAction::bitXor: drawRows<BlockAction::bitXor>(vga, surface, left, top, block); break;
     }
     machine_.noteDisplayWrite();
 }

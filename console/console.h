@@ -37,7 +37,7 @@ public:
 
     // Actions 0 or, 1 and, 2 inverse, 3 replace, 4 xor. The block is drawn whole or not at all:
     // error 5 when it does not fit on the screen, has no pixels, or passes the storage's end.
-    void drawBlock(float x, float y, const BlockStorage& storage, int elementIndex, int action);
+    void drawBlock(float x, float y, const BlockStorage& storage, int elementIndex, BlockAction action);
 
     void setTextColour(int foreground, std::optional<int> background);
     // Row 1 to 25, column 1 to 80; anything else is error 5 and keeps the cursor.

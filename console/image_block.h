@@ -8,6 +8,10 @@
 
 namespace console {
 
+// How drawBlock combines each block pixel with the screen pixel under it, by the codes the
+// programs pass; the operations are bitwise on the colour numbers.
+enum class BlockAction : int { bitOr = 0, bitAnd = 1, inverse = 2, replace = 3, bitXor = 4 };
+
 // An array of 4-byte elements indexed from lowerBound to upperBound; blocks begin at the first
 // byte of an element, and one storage may hold several. Every access stays inside it: an index
 // outside the bounds is error 5 ("Illegal function call").

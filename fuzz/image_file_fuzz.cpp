@@ -88,7 +88,7 @@ void imageFile(Input input, host::HeadlessSession& pc) {
         for (std::size_t i = 0; i < std::size(kPlaces); ++i) {
             const Place place = kPlaces[i];
             if (blockFits(storage, element, place) != fitting) continue;
-            const int action = static_cast<int>(i % 5);
+            const auto action = static_cast<console::BlockAction>(i % 5);
             const int drawError =
                 testsupport::errorNumberOf([&] { con.drawBlock(place.x, place.y, storage, element, action); });
             require(drawError == (fitting ? 0 : 5), fitting ? "a block that fits is drawn"

@@ -28,6 +28,8 @@ struct Game {
     std::string lastFileName;  // named on standard error when the error trap ends the game
 };
 
+using console::BlockAction;
+
 // Where a step goes on when it does not return into the tick that called it.
 enum class Next { levelStart, runStart, tick, gameOver, levelEnd };
 
@@ -63,15 +65,11 @@ void readLevelState(Game& g);
 Next endOfLevel(Game& g);
 
 // Draws one of the game's blocks, remembering its file for the error report.
-void drawImage(Game& g, float x, float y, int imageNumber, int action);
+void drawImage(Game& g, float x, float y, int imageNumber, BlockAction action);
 // The skier on its row in its pose, the pose's file remembered likewise.
-void drawSkier(Game& g, int action);
+void drawSkier(Game& g, BlockAction action);
 // Shows a picture through a viewer, remembering the command line for the error report.
 void showPicture(Game& g, const std::string& commandLine);
 std::string imageFileName(int imageNumber);
-
-inline constexpr int kOr = 0;
-inline constexpr int kReplace = 3;
-inline constexpr int kXor = 4;
 
 }  // namespace game

@@ -26,9 +26,9 @@ void animationStep(Game& g, AnimationClock& clock) {
 
 void finishBanner(Game& g, AnimationClock& clock) {
     for (int i = 0; i <= 11; ++i) {
-        drawImage(g, 206 + 20 * static_cast<float>(i), 40, 32, kReplace);
+        drawImage(g, 206 + 20 * static_cast<float>(i), 40, 32, BlockAction::replace);
         animationStep(g, clock);
-        drawImage(g, 216 + 20 * static_cast<float>(i), 40, 33, kReplace);
+        drawImage(g, 216 + 20 * static_cast<float>(i), 40, 33, BlockAction::replace);
         animationStep(g, clock);
     }
 }
@@ -36,12 +36,12 @@ void finishBanner(Game& g, AnimationClock& clock) {
 void endOfLevelSequence(Game& g) {
     GameState& s = g.s;
     AnimationClock clock{g.con.machine().nowClocks(), g.pace.tickClocks * kAnimationTicks};
-    drawSkier(g, kXor);
+    drawSkier(g, BlockAction::bitXor);
     finishBanner(g, clock);
     float y = 200;
     do {
         y = y - 1;
-        drawImage(g, s.skierX, y, 6, kOr);
+        drawImage(g, s.skierX, y, 6, BlockAction::bitOr);
         animationStep(g, clock);
     } while (y != 0);
     float r = 250;
@@ -51,7 +51,7 @@ void endOfLevelSequence(Game& g) {
         animationStep(g, clock);
     } while (r != 65);
     finishBanner(g, clock);
-    drawImage(g, s.skierX, 0, 3, kReplace);
+    drawImage(g, s.skierX, 0, 3, BlockAction::replace);
     animationStep(g, clock);
 }
 

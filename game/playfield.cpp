@@ -17,14 +17,17 @@ std::string upperCase(std::string text) {
 void drawTitleBlock(Game& g, float x, float y, const std::optional<console::BlockStorage>& storage,
                     const char* fileName) {
     g.lastFileName = fileName;
-    g.con.drawBlock(x, y, *storage, 1, kXor);
+    g.con.drawBlock(x, y, *storage, 1, BlockAction::bitXor);
 }
 
 struct PanelBlock {
     int imageNumber;
     float x, y;
-    int action;
+    BlockAction action;
 };
+
+constexpr BlockAction kXor = BlockAction::bitXor;
+constexpr BlockAction kReplace = BlockAction::replace;
 
 constexpr PanelBlock kPanelBlocks[] = {
     {9, 50, 10, kXor},      {8, 52, 249, kXor},     {10, 50, 148, kXor},    {11, 464, 10, kXor},
@@ -66,7 +69,7 @@ void drawPlayfield(Game& g) {
     for (const PanelBlock& block : kPanelBlocks) drawImage(g, block.x, block.y, block.imageNumber, block.action);
 }
 
-void drawImage(Game& g, float x, float y, int imageNumber, int action) {
+void drawImage(Game& g, float x, float y, int imageNumber, BlockAction action) {
     g.lastFileName = imageFileName(imageNumber);
     GameState& s = g.s;
     switch (imageNumber) {
@@ -79,7 +82,7 @@ void drawImage(Game& g, float x, float y, int imageNumber, int action) {
     }
 }
 
-void drawSkier(Game& g, int action) {
+void drawSkier(Game& g, BlockAction action) {
     const int pose = console::roundToInteger(g.s.skierPose);
     g.lastFileName = imageFileName(5 + pose / 1000);
     g.con.drawBlock(g.s.skierX, 250, *g.s.skierBlocks, pose, action);

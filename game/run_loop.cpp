@@ -24,7 +24,7 @@ void printStatus(Game& g, int row, int column, float value) {
 // A record's notice comes with a beep, once until its flag is cleared.
 void showNotice(Game& g, float& shown, float x, float y, int imageNumber) {
     if (shown == 1) return;
-    drawImage(g, x, y, imageNumber, kReplace);
+    drawImage(g, x, y, imageNumber, BlockAction::replace);
     g.con.beep();
     shown = 1;
 }
@@ -44,8 +44,8 @@ Next collision(Game& g) {
     s.tries = s.tries - 1;
     s.score = s.score - 2;
     if (s.tries == -1) return Next::gameOver;
-    drawImage(g, 280, 140, 22, kReplace);
-    drawImage(g, 52, 125, 28, kReplace);
+    drawImage(g, 280, 140, 22, BlockAction::replace);
+    drawImage(g, 52, 125, 28, BlockAction::replace);
     s.timeNoticeShown = 0;
     g.con.sleepSeconds(1);
     g.con.setCursor(2, 65);
@@ -110,7 +110,7 @@ Next tick(Game& g) {
     printStatus(g, 8, 68, s.longestTime);
     printStatus(g, 10, 65, s.tries);
 
-    drawSkier(g, kReplace);
+    drawSkier(g, BlockAction::replace);
 
     s.tickCount = s.tickCount + 1;
     if (s.tickCount == s.levelLength) return Next::levelEnd;
@@ -127,9 +127,9 @@ Next tick(Game& g) {
     for (int i = 1; i <= console::roundToInteger(s.objectCount); ++i) {
         if (objectY[i] > -1) {
             objectY[i] = objectY[i] + 10;
-            drawImage(g, objectX[i], objectY[i], 4, kReplace);
+            drawImage(g, objectX[i], objectY[i], 4, BlockAction::replace);
             if (objectY[i] == 280) {
-                drawImage(g, objectX[i], 280, 3, kReplace);
+                drawImage(g, objectX[i], 280, 3, BlockAction::replace);
                 objectY[i] = -1;
             } else if (objectY[i] == 250) {
                 if (objectX[i] - 17 < s.skierX && objectX[i] + 20 > s.skierX) return collision(g);

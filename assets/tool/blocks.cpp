@@ -17,8 +17,8 @@ constexpr int kPoseBytes = 4000;
 constexpr int kLargeBytes = 10520;
 constexpr int kSmallBytes = 8440;
 
-constexpr DrawAction kReplace = DrawAction::replace;
-constexpr DrawAction kXor = DrawAction::xorAction;
+constexpr console::BlockAction kReplace = console::BlockAction::replace;
+constexpr console::BlockAction kXor = console::BlockAction::bitXor;
 
 // The status numbers stand in 8 x 14 text cells; every field is sunk around one text row, with
 // a black pixel row above and below the cells and its dark left edge 3 pixels before the first

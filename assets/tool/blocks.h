@@ -7,15 +7,14 @@
 
 #include "assets/tool/canvas.h"
 #include "assets/tool/lettering.h"
+#include "console/image_block.h"
 
 namespace assets {
-
-enum class DrawAction { replace, xorAction, orAction };
 
 struct Placement {
     int x = 0;
     int y = 0;
-    DrawAction action = DrawAction::replace;
+    console::BlockAction action = console::BlockAction::replace;
 };
 
 struct BlockArt {

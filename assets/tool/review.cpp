@@ -17,14 +17,16 @@ const BlockArt& find(const std::vector<BlockArt>& blocks, const std::string& fil
 }
 
 // What the game's drawBlock makes of a stored block; the review must show the xor as it lands.
-void draw(Canvas& screen, const BlockArt& block, int x, int y, DrawAction action) {
+void draw(Canvas& screen, const BlockArt& block, int x, int y, console::BlockAction action) {
     const Canvas stored = storedBlock(block);
     for (int r = 0; r < stored.height; ++r)
         for (int c = 0; c < stored.width; ++c) {
             const std::uint8_t under = screen.contains(x + c, y + r) ? screen.at(x + c, y + r) : 0;
             const std::uint8_t p = stored.at(c, r);
             screen.set(x + c, y + r,
-                       action == DrawAction::replace ? p : action == DrawAction::xorAction ? under ^ p : under | p);
+                       action == console::BlockAction::replace  ? p
+                       : action == console::BlockAction::bitXor ? under ^ p
+                                                                 : under | p);
         }
 }
 
@@ -50,13 +52,13 @@ Canvas mockPlayfield(const std::vector<BlockArt>& blocks, const Font& font) {
     for (const char* name : {"Skavrn.009", "Skavrn.008", "Skavrn.010", "Skavrn.011"}) drawAt(screen, blocks, name);
     const BlockArt& end12 = find(blocks, "Skavrn.012");
     const BlockArt& end15 = find(blocks, "Skavrn.015");
-    draw(screen, end12, 555, 11, DrawAction::xorAction);
+    draw(screen, end12, 555, 11, console::BlockAction::bitXor);
     drawAt(screen, blocks, "Skavrn.013");
-    draw(screen, end12, 555, 39, DrawAction::xorAction);
+    draw(screen, end12, 555, 39, console::BlockAction::bitXor);
     drawAt(screen, blocks, "Skavrn.014");
-    draw(screen, end15, 555, 66, DrawAction::xorAction);
+    draw(screen, end15, 555, 66, console::BlockAction::bitXor);
     drawAt(screen, blocks, "Skavrn.019");
-    draw(screen, end15, 555, 94, DrawAction::xorAction);
+    draw(screen, end15, 555, 94, console::BlockAction::bitXor);
     for (const char* name : {"Skavrn.016", "Skavrn.020", "Skavrn.024", "Skavrn.027", "Skavrn.028", "Skavrn.035"})
         drawAt(screen, blocks, name);
     printAt(screen, font, 12, 65, " 2 ");
@@ -67,8 +69,8 @@ Canvas mockPlayfield(const std::vector<BlockArt>& blocks, const Font& font) {
     printAt(screen, font, 10, 65, " 3 ");
     const BlockArt& tree = find(blocks, "SKAVRN.004");
     for (auto [x, y] : {std::pair{230, 40}, {300, 110}, {372, 170}, {258, 230}, {395, 270}})
-        draw(screen, tree, x, y, DrawAction::replace);
-    draw(screen, find(blocks, "SKAVRN.007"), 300, 250, DrawAction::replace);
+        draw(screen, tree, x, y, console::BlockAction::replace);
+    draw(screen, find(blocks, "SKAVRN.007"), 300, 250, console::BlockAction::replace);
     return screen;
 }
 
@@ -77,7 +79,7 @@ Canvas mockTitle(const std::vector<BlockArt>& blocks, const Font& font) {
     drawAt(screen, blocks, "Skavrn.017");
     const BlockArt& piece = find(blocks, "Skavrn.018");
     for (const Placement& p : piece.places) draw(screen, piece, p.x, p.y, p.action);
-    draw(screen, find(blocks, "Skavrn.012"), 482, 151, DrawAction::xorAction);
+    draw(screen, find(blocks, "Skavrn.012"), 482, 151, console::BlockAction::bitXor);
     printAt(screen, font, 12, 11, "INGRID");
     return screen;
 }
@@ -107,7 +109,7 @@ Canvas contactSheet(const std::vector<BlockArt>& blocks, const Font& font) {
         const BlockArt& block = blocks[i];
         // the block on what it is drawn onto: the grey panels for xor blocks, the black slope otherwise
         Canvas onto(block.seen.width + 8, block.seen.height + 8, block.xorOnGrey ? ega::grey : ega::black);
-        draw(onto, block, 4, 4, block.xorOnGrey ? DrawAction::xorAction : DrawAction::replace);
+        draw(onto, block, 4, 4, block.xorOnGrey ? console::BlockAction::bitXor : console::BlockAction::replace);
         drawText(sheet, font, spots[i].x, spots[i].y, block.fileName + "  " + block.role, ega::white);
         blit(sheet, scaled(onto, 2, 2), spots[i].x, spots[i].y + 10);
     }

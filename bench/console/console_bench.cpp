@@ -25,7 +25,7 @@ console::BlockStorage skierSizedBlock() {
     return storage;
 }
 
-void drawBlockAt(benchmark::State& state, int action) {
+void drawBlockAt(benchmark::State& state, console::BlockAction action) {
     Bench b;
     const console::BlockStorage storage = skierSizedBlock();
     const float x = static_cast<float>(state.range(0));
@@ -35,8 +35,8 @@ void drawBlockAt(benchmark::State& state, int action) {
     }
 }
 
-void BM_DrawBlockReplace(benchmark::State& state) { drawBlockAt(state, 3); }
-void BM_DrawBlockXor(benchmark::State& state) { drawBlockAt(state, 4); }
+void BM_DrawBlockReplace(benchmark::State& state) { drawBlockAt(state, console::BlockAction::replace); }
+void BM_DrawBlockXor(benchmark::State& state) { drawBlockAt(state, console::BlockAction::bitXor); }
 
 // x 304 lies on a byte boundary; 305 makes every block byte straddle two screen bytes.
 BENCHMARK(BM_DrawBlockReplace)->Arg(304)->Arg(305);

@@ -54,7 +54,7 @@ TEST_F(ImageFilesAsDesigned, EveryFileDrawsItsStoredBlockPixelForPixel) {
         console::BlockStorage storage(1, block.arrayBytes / 4);
         console::loadImageFile(std::string(FROST_GAME_DIR) + "/" + block.fileName, storage, 1);
         con.clearScreen();
-        con.drawBlock(0, 0, storage, 1, 3);
+        con.drawBlock(0, 0, storage, 1, console::BlockAction::replace);
         const assets::Canvas stored = assets::storedBlock(block);
         int wrong = 0;
         for (int y = 0; y < stored.height; ++y)

@@ -16,7 +16,7 @@ inline constexpr int kPoseElements = 1000;  // 4000 bytes
 inline constexpr int kLargeElements = 2630;
 inline constexpr int kSmallElements = 2110;
 
-enum class Action { orAction = 0, replace = 3, xorAction = 4 };
+using console::BlockAction;
 
 class GameScreen : public consoletest::ConsoleTest {
 protected:
@@ -28,8 +28,8 @@ protected:
         console::loadImageFile(std::string(FROST_GAME_DIR) + "/" + fileName, *storage, 1);
         return *(storages[fileName] = std::move(storage));
     }
-    void draw(const std::string& fileName, int x, int y, Action action = Action::replace) {
-        con.drawBlock(float(x), float(y), *storages.at(fileName), 1, int(action));
+    void draw(const std::string& fileName, int x, int y, BlockAction action = BlockAction::replace) {
+        con.drawBlock(float(x), float(y), *storages.at(fileName), 1, action);
     }
     int pixel(int x, int y) const { return consoletest::pixelAt(pc, x, y); }
     void fill(int x1, int y1, int x2, int y2, int colour) { con.fillBox(float(x1), float(y1), float(x2), float(y2), colour); }

@@ -14,7 +14,7 @@ namespace {
 struct Place {
     int x = 0;
     int y = 0;
-    Action action = Action::replace;
+    BlockAction action = BlockAction::replace;
 };
 
 struct FixedBlock {
@@ -23,8 +23,8 @@ struct FixedBlock {
     std::vector<Place> places;
 };
 
-constexpr Action R = Action::replace;
-constexpr Action X = Action::xorAction;
+constexpr BlockAction R = BlockAction::replace;
+constexpr BlockAction X = BlockAction::bitXor;
 
 // The game's table: file, array, places and actions (title blocks included).
 const FixedBlock kFixedBlocks[] = {
@@ -93,16 +93,18 @@ protected:
 
 TEST_F(SkierStorage, EveryPoseDrawsAlongTheSkiersRowAndUpTheSlope) {
     for (auto [file, element] : kPoses)
-        for (int x = 210; x <= 400; x += 5) EXPECT_NO_THROW(con.drawBlock(float(x), 250, skier, element, 3)) << file << x;
+        for (int x = 210; x <= 400; x += 5)
+            EXPECT_NO_THROW(con.drawBlock(float(x), 250, skier, element, BlockAction::replace)) << file << x;
     for (int x : {210, 400})
-        for (int y = 199; y >= 0; --y) EXPECT_NO_THROW(con.drawBlock(float(x), float(y), skier, 1001, 0)) << y;
+        for (int y = 199; y >= 0; --y)
+            EXPECT_NO_THROW(con.drawBlock(float(x), float(y), skier, 1001, BlockAction::bitOr)) << y;
 }
 
 TEST_F(SkierStorage, NoPoseRunsIntoTheNextOnesRoom) {
     for (auto [file, element] : kPoses) {
         SCOPED_TRACE(file);
         con.clearScreen();
-        con.drawBlock(300, 250, skier, element, 3);
+        con.drawBlock(300, 250, skier, element, BlockAction::replace);
         const std::vector<int> shared = region(290, 240, 340, 319);
         con.clearScreen();
         load(file, kPoseElements);

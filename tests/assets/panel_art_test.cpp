@@ -10,11 +10,11 @@ struct Drawn {
     const char* file;
     int x;
     int y;
-    Action action;
+    BlockAction action;
 };
 
-constexpr Action R = Action::replace;
-constexpr Action X = Action::xorAction;
+constexpr BlockAction R = BlockAction::replace;
+constexpr BlockAction X = BlockAction::bitXor;
 
 // The playfield drawing, in the game's order.
 const Drawn kPlayfield[] = {

@@ -88,9 +88,9 @@ TEST_F(SlopeArt, TheEndOfLevelAnimationLeavesNoTrailOfTheRisingSkier) {
         };
         slope();
         draw("SKAVRN.006", skierX, 250);
-        draw("SKAVRN.006", skierX, 250, Action::xorAction);
+        draw("SKAVRN.006", skierX, 250, BlockAction::bitXor);
         banner();
-        for (int y = 199; y >= 0; --y) draw("SKAVRN.006", skierX, y, Action::orAction);
+        for (int y = 199; y >= 0; --y) draw("SKAVRN.006", skierX, y, BlockAction::bitOr);
         for (int r = 249; r >= 65; --r) fill(skierX, 200, skierX + 21, r, 0);
         banner();
         draw("SKAVRN.003", skierX, 0);

@@ -15,6 +15,10 @@ using consoletest::samePlanes;
 using consoletest::pixelAt;
 using testsupport::errorNumberOf;
 
+constexpr console::BlockAction kInverse = console::BlockAction::inverse;
+constexpr console::BlockAction kReplace = console::BlockAction::replace;
+constexpr console::BlockAction kXor = console::BlockAction::bitXor;
+
 void setPixel(machine::MachineState& pc, int x, int y, int colour) {
     const int offset = y * 80 + x / 8;
     const auto bit = static_cast<std::uint8_t>(0x80 >> (x % 8));
@@ -56,6 +60,7 @@ std::vector<int> blockColours() {
     return colours;
 }
 
+// The codes as the programs pass them: each code must be its action.
 struct ActionCase {
     int action;
     int x;  // byte-aligned and not, so the block's bits straddle screen bytes
@@ -69,7 +74,7 @@ TEST_P(BlockActions, CombineEveryPixelAndTouchNoOther) {
     const console::BlockStorage storage = storageWith(blockBytes(kWidth, kHeight, blockColours()));
     paintScreen();
     constexpr int kTop = 11;
-    con.drawBlock(static_cast<float>(c.x), kTop, storage, 1, c.action);
+    con.drawBlock(static_cast<float>(c.x), kTop, storage, 1, static_cast<console::BlockAction>(c.action));
     int wrong = 0;
     for (int y = 0; y < 350; ++y) {
         for (int x = 0; x < 640; ++x) {
@@ -95,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(FiveActions, BlockActions,
 
 TEST_F(BlocksTest, InverseTurnsColourFiveIntoTen) {
     const console::BlockStorage storage = storageWith(blockBytes(1, 1, {5}));
-    con.drawBlock(100, 100, storage, 1, 2);
+    con.drawBlock(100, 100, storage, 1, kInverse);
     EXPECT_EQ(pixelAt(pc, 100, 100), 10);
 }
 
@@ -103,9 +108,9 @@ TEST_F(BlocksTest, XorTwiceRestoresTheScreen) {
     const console::BlockStorage storage = storageWith(blockBytes(kWidth, kHeight, blockColours()));
     paintScreen();
     const auto before = planesOf(pc);
-    con.drawBlock(203, 77, storage, 1, 4);
+    con.drawBlock(203, 77, storage, 1, kXor);
     EXPECT_FALSE(samePlanes(pc, *before));
-    con.drawBlock(203, 77, storage, 1, 4);
+    con.drawBlock(203, 77, storage, 1, kXor);
     EXPECT_TRUE(samePlanes(pc, *before));
 }
 
@@ -117,7 +122,7 @@ TEST_F(BlocksTest, ThePixelsPastTheWidthNeverReachTheScreen) {
     const console::BlockStorage storage = storageWith(block);
     for (const int x : {0, 5}) {
         con.clearScreen();
-        con.drawBlock(static_cast<float>(x), 0, storage, 1, 3);
+        con.drawBlock(static_cast<float>(x), 0, storage, 1, kReplace);
         for (int px = 0; px < 32; ++px) {
             EXPECT_EQ(pixelAt(pc, px, 1), px >= x && px < x + 20 ? 15 : 0) << "at " << x << ", pixel " << px;
         }
@@ -133,7 +138,7 @@ TEST_F(BlocksTest, SingleCoordinatesRoundHalvesToEven) {
     } cases[] = {{10.5f, 10}, {11.5f, 12}, {12.4f, 12}, {12.6f, 13}};
     for (const auto& c : cases) {
         con.clearScreen();
-        con.drawBlock(c.x, 3, storage, 1, 3);
+        con.drawBlock(c.x, 3, storage, 1, kReplace);
         EXPECT_EQ(pixelAt(pc, c.pixel, 3), 9) << c.x;
     }
 }
@@ -144,7 +149,7 @@ TEST_F(BlocksTest, BlocksLieAtTheirElementFromTheLowerBound) {
         console::BlockStorage storage(lowerBound, lowerBound + 3000);
         std::memcpy(storage.bytes().data() + 1000 * 4, block.data(), block.size());
         con.clearScreen();
-        con.drawBlock(50, 60, storage, lowerBound + 1000, 3);
+        con.drawBlock(50, 60, storage, lowerBound + 1000, kReplace);
         EXPECT_EQ(pixelAt(pc, 50, 60), 3) << lowerBound;
         EXPECT_EQ(pixelAt(pc, 51, 60), 12) << lowerBound;
     }
@@ -152,7 +157,7 @@ TEST_F(BlocksTest, BlocksLieAtTheirElementFromTheLowerBound) {
 
 TEST_F(BlocksTest, TheWholeScreenFitsOnlyAtTheOrigin) {
     const console::BlockStorage storage = storageWith(blockBytes(640, 350, std::vector<int>(640 * 350, 6)));
-    con.drawBlock(0, 0, storage, 1, 3);
+    con.drawBlock(0, 0, storage, 1, kReplace);
     EXPECT_EQ(pixelAt(pc, 639, 349), 6);
 }
 
@@ -191,22 +196,23 @@ TEST_F(BlocksTest, RefusedBlocksRaiseIllegalFunctionCallAndDrawNothing) {
     paintScreen();
     const auto before = planesOf(pc);
     for (const auto& c : cases) {
-        EXPECT_EQ(errorNumberOf([&] { con.drawBlock(c.x, c.y, c.storage, c.element, c.action); }), 5) << c.what;
+        const auto action = static_cast<console::BlockAction>(c.action);
+        EXPECT_EQ(errorNumberOf([&] { con.drawBlock(c.x, c.y, c.storage, c.element, action); }), 5) << c.what;
     }
     EXPECT_TRUE(samePlanes(pc, *before));
     // The last corner that still fits, and a zero-sized block's header read from a 4-byte storage.
-    EXPECT_EQ(errorNumberOf([&] { con.drawBlock(616, 320, small, 1, 3); }), 0);
-    EXPECT_EQ(errorNumberOf([&] { con.drawBlock(0, 0, headerOnly, 1, 3); }), 5);
+    EXPECT_EQ(errorNumberOf([&] { con.drawBlock(616, 320, small, 1, kReplace); }), 0);
+    EXPECT_EQ(errorNumberOf([&] { con.drawBlock(0, 0, headerOnly, 1, kReplace); }), 5);
 }
 
 TEST_F(BlocksTest, OnlyThePlanarModesTakeBlocks) {
     const console::BlockStorage storage = storageWith(blockBytes(8, 1, std::vector<int>(8, 4)));
     con.setDisplayMode(12);
-    EXPECT_EQ(errorNumberOf([&] { con.drawBlock(0, 470, storage, 1, 3); }), 0);  // below row 349: this screen is taller
+    EXPECT_EQ(errorNumberOf([&] { con.drawBlock(0, 470, storage, 1, kReplace); }), 0);  // below row 349: this screen is taller
     EXPECT_EQ(pixelAt(pc, 0, 470), 4);
     for (const int mode : {0, 13}) {
         con.setDisplayMode(mode);
-        EXPECT_EQ(errorNumberOf([&] { con.drawBlock(0, 0, storage, 1, 3); }), 5) << mode;
+        EXPECT_EQ(errorNumberOf([&] { con.drawBlock(0, 0, storage, 1, kReplace); }), 5) << mode;
     }
 }
 
