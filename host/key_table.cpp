@@ -3,6 +3,8 @@
 
 #include <cctype>
 
+#include "machine/bios_font.h"
+
 namespace host {
 
 namespace {
@@ -72,6 +74,14 @@ constexpr std::uint8_t kKeypadFive = 0x4C;
 // The keypad's characters, named "Pad7", "Pad." and so on, as Num Lock gives them.
 constexpr std::string_view kKeypadPrefix = "Pad";
 
+// Control codes and the house sign of code 7Fh are no characters a key types.
+std::optional<std::uint8_t> codePageCode(std::uint32_t character) {
+    for (int code = ' '; code <= 0xFF; ++code)
+        if (code != 0x7F && machine::cp437ToUnicode(static_cast<std::uint8_t>(code)) == character)
+            return static_cast<std::uint8_t>(code);
+    return std::nullopt;
+}
+
 std::optional<machine::Key> keypadKeyForCharacter(char character) {
     for (const KeypadKey& key : kKeypad)
         if (key.numeric == character) return machine::Key{static_cast<std::uint8_t>(character), key.scanCode};
@@ -91,6 +101,13 @@ std::optional<machine::Key> keyForKeypad(std::uint8_t scanCode, bool numeric) {
 }
 
 std::optional<machine::Key> keyForPress(const FrostKeyPress& press) {
+    if (press.character != 0) {
+        if (const std::optional<std::uint8_t> code = codePageCode(press.character))
+            return machine::Key{*code, press.scanCode};
+        // A character the code page lacks, of a layout for another script: the key's US
+        // character keeps the game's letters working. AltGr's extras have none to fall back on.
+        if (press.altGr) return std::nullopt;
+    }
     if (press.keypad) return keyForKeypad(press.scanCode, press.numLock != press.shift);
     return keyForScanCode(press.scanCode, press.shift, press.capsLock);
 }
@@ -122,6 +139,9 @@ std::optional<std::string> nameOfKey(machine::Key key) {
         if (!named.name.empty() && same(pcKeyCodes(named, named.normal))) return std::string(named.name);
     if (same(keypadKeyForCharacter(static_cast<char>(key.character))))
         return std::string(kKeypadPrefix) + static_cast<char>(key.character);
+    // A layout's character on another key: the programs read only the character of a key that
+    // has one, so the key that types it on the US layout stands for it.
+    if (key.character > ' ' && key.character <= '~') return std::string(1, static_cast<char>(key.character));
     return std::nullopt;
 }
 

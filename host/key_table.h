@@ -22,7 +22,9 @@ std::optional<machine::Key> keyForName(std::string_view name);
 std::optional<machine::Key> keyForCharacter(char character);
 
 // The script's name for a key as keyForName reads it back: the character itself when it is
-// printable and not a blank, else the key's name; nothing for a key that no name gives.
+// printable and not a blank, else the key's name; nothing for a key that no name gives. A
+// printable character that another layout typed on another key is named by the character, which
+// reads back with the US layout's scan code.
 std::optional<std::string> nameOfKey(machine::Key key);
 
 // A physical key named by its PC scan code, with the state of Shift and Caps Lock; nothing for
@@ -34,7 +36,8 @@ std::optional<machine::Key> keyForScanCode(std::uint8_t scanCode, bool shift, bo
 // Del as the grey keys give them, and nothing for the 5. The signs are always themselves.
 std::optional<machine::Key> keyForKeypad(std::uint8_t scanCode, bool numeric);
 
-// A key the window saw go down, with the state of Shift, Caps Lock and Num Lock it came with.
+// A key the window saw go down, with the state of Shift, Caps Lock and Num Lock it came with,
+// and the character the desktop's layout typed, in code page 437.
 std::optional<machine::Key> keyForPress(const FrostKeyPress& press);
 
 }  // namespace host

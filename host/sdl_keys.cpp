@@ -1,5 +1,5 @@
-// Positions, not characters: a key is where it sits on the US keyboard, whatever the host's
-// layout prints on it, as a PC scan code does.
+// Scan codes by position: a key is where it sits on the US keyboard, whatever the host's layout
+// prints on it, as a PC scan code does. Characters by the layout, through SDL's text input.
 #include "host/sdl_keys.h"
 
 namespace host {
@@ -26,7 +26,7 @@ constexpr ScanCodePair kScanCodes[] = {
     {SDL_SCANCODE_GRAVE, 0x29}, {SDL_SCANCODE_BACKSLASH, 0x2B}, {SDL_SCANCODE_Z, 0x2C},
     {SDL_SCANCODE_X, 0x2D}, {SDL_SCANCODE_C, 0x2E}, {SDL_SCANCODE_V, 0x2F}, {SDL_SCANCODE_B, 0x30},
     {SDL_SCANCODE_N, 0x31}, {SDL_SCANCODE_M, 0x32}, {SDL_SCANCODE_COMMA, 0x33}, {SDL_SCANCODE_PERIOD, 0x34},
-    {SDL_SCANCODE_SLASH, 0x35}, {SDL_SCANCODE_SPACE, 0x39},
+    {SDL_SCANCODE_SLASH, 0x35}, {SDL_SCANCODE_SPACE, 0x39}, {SDL_SCANCODE_NONUSBACKSLASH, 0x56},
     {SDL_SCANCODE_F1, 0x3B}, {SDL_SCANCODE_F2, 0x3C}, {SDL_SCANCODE_F3, 0x3D}, {SDL_SCANCODE_F4, 0x3E},
     {SDL_SCANCODE_F5, 0x3F}, {SDL_SCANCODE_F6, 0x40}, {SDL_SCANCODE_F7, 0x41}, {SDL_SCANCODE_F8, 0x42},
     {SDL_SCANCODE_HOME, 0x47}, {SDL_SCANCODE_UP, 0x48}, {SDL_SCANCODE_PAGEUP, 0x49},
@@ -57,10 +57,19 @@ std::optional<PcPosition> pcPosition(SDL_Scancode scancode) {
     return std::nullopt;
 }
 
-}  // namespace
+// The keys that type a character on the US layout: letters, digits, signs, the blank, and the
+// extra key beside the left Shift of the keyboards of Europe.
+bool typesCharacter(SDL_Scancode scancode) {
+    return (scancode >= SDL_SCANCODE_A && scancode <= SDL_SCANCODE_0) ||
+           (scancode >= SDL_SCANCODE_SPACE && scancode <= SDL_SCANCODE_SLASH) || scancode == SDL_SCANCODE_NONUSBACKSLASH;
+}
 
-std::optional<FrostKeyPress> pcKeyFor(const SDL_Keysym& keysym) {
-    if ((keysym.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) != 0) return std::nullopt;
+// Right Alt alone is the layout's AltGr where it has one; elsewhere it is just Alt.
+bool altGrHeld(Uint16 modifiers) {
+    return (modifiers & (KMOD_RALT | KMOD_MODE)) != 0 && (modifiers & (KMOD_CTRL | KMOD_LALT | KMOD_GUI)) == 0;
+}
+
+std::optional<FrostKeyPress> pressAt(const SDL_Keysym& keysym) {
     const std::optional<PcPosition> position = pcPosition(keysym.scancode);
     if (!position) return std::nullopt;
     FrostKeyPress press;
@@ -72,6 +81,37 @@ std::optional<FrostKeyPress> pcKeyFor(const SDL_Keysym& keysym) {
     return press;
 }
 
+// The code points of UTF-8 text; a malformed byte stands for nothing.
+std::vector<std::uint32_t> codePointsOf(const char* utf8) {
+    std::vector<std::uint32_t> points;
+    for (const auto* byte = reinterpret_cast<const unsigned char*>(utf8); *byte != 0;) {
+        const int length = *byte < 0x80 ? 1 : (*byte >> 5) == 0x6 ? 2 : (*byte >> 4) == 0xE ? 3 : (*byte >> 3) == 0x1E ? 4 : 0;
+        if (length == 0) {
+            ++byte;
+            continue;
+        }
+        std::uint32_t point = length == 1 ? *byte : *byte & (0x7F >> length);
+        int taken = 1;
+        while (taken < length && (byte[taken] & 0xC0) == 0x80) point = point << 6 | (byte[taken++] & 0x3F);
+        if (taken == length) points.push_back(point);
+        byte += taken;
+    }
+    return points;
+}
+
+// What plain Alt types on a layout without AltGr: the key's own character, in either case.
+bool isPlainCharacter(std::uint32_t point, SDL_Keycode plain) {
+    const std::uint32_t lower = point >= 'A' && point <= 'Z' ? point - 'A' + 'a' : point;
+    return lower == static_cast<std::uint32_t>(plain);
+}
+
+}  // namespace
+
+std::optional<FrostKeyPress> pcKeyFor(const SDL_Keysym& keysym) {
+    if ((keysym.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) != 0) return std::nullopt;
+    return pressAt(keysym);
+}
+
 std::optional<FrostKeyPress> pcKeyReleased(const SDL_Keysym& keysym) {
     const std::optional<PcPosition> position = pcPosition(keysym.scancode);
     if (!position) return std::nullopt;
@@ -81,5 +121,60 @@ std::optional<FrostKeyPress> pcKeyReleased(const SDL_Keysym& keysym) {
     release.released = true;
     return release;
 }
+
+void LayoutTyping::keyDown(const SDL_KeyboardEvent& event, bool textInput, std::vector<FrostKeyPress>& typed) {
+    const SDL_Keysym& keysym = event.keysym;
+    // The key before it had no text: a dead key, or one the layout leaves empty.
+    waiting_ = Waiting::leaveOut;
+    if (event.repeat != 0) return;
+    std::optional<FrostKeyPress> press = pcKeyFor(keysym);
+    const bool character = typesCharacter(keysym.scancode);
+    if (!press && character && textInput && altGrHeld(keysym.mod)) {
+        press = pressAt(keysym);
+        press->altGr = true;
+    }
+    if (!press) return;
+    if (!character || !textInput) {
+        typed.push_back(*press);
+        return;
+    }
+    pending_ = *press;
+    pendingPlain_ = keysym.sym;
+    waiting_ = Waiting::character;
+}
+
+void LayoutTyping::keyUp(const SDL_KeyboardEvent& event, std::vector<FrostKeyPress>& typed) {
+    const std::optional<FrostKeyPress> release = pcKeyReleased(event.keysym);
+    if (!release) return;
+    // Text that comes after this is no key's own any more.
+    if (waiting_ != Waiting::character || pending_.scanCode == release->scanCode) waiting_ = Waiting::nothing;
+    typed.push_back(*release);
+}
+
+void LayoutTyping::text(const char* utf8, std::vector<FrostKeyPress>& typed) {
+    for (const std::uint32_t point : codePointsOf(utf8)) {
+        if (waiting_ == Waiting::leaveOut) break;
+        if (waiting_ == Waiting::character) {
+            waiting_ = Waiting::leaveOut;
+            if (pending_.altGr && isPlainCharacter(point, pendingPlain_)) break;
+            pending_.character = point;
+            typed.push_back(pending_);
+            waiting_ = Waiting::nothing;
+            continue;
+        }
+        // Text of no key of its own, as an input method sends it: typed as Alt and the
+        // keypad's digits type a character, with no scan code.
+        FrostKeyPress alone;
+        alone.character = point;
+        typed.push_back(alone);
+        alone.released = true;
+        typed.push_back(alone);
+    }
+    waiting_ = Waiting::nothing;
+}
+
+void LayoutTyping::keptByWindow() { waiting_ = Waiting::leaveOut; }
+
+void LayoutTyping::forget() { waiting_ = Waiting::nothing; }
 
 }  // namespace host

@@ -1,6 +1,6 @@
 // The window module: an SDL window on a thread of its own that shows the display at 4:3, plays
-// the speaker and types the keyboard's and the gamepads' keys, with the player's comforts around
-// it. Alt+Enter: fullscreen. F9: mute. F10: the gentle filter. F11: crisp or smooth scaling.
+// the speaker and types the keyboard's keys (characters by the desktop's layout) and the
+// gamepads', with the player's comforts around it. Alt+Enter: fullscreen. F9: mute. F10: the gentle filter. F11: crisp or smooth scaling.
 // F12: a screenshot. Minimised, or without the focus it had, the machine pauses. Closing the window ends the session and
 // remembers its size and fullscreen state for the next run.
 #include <SDL.h>
@@ -60,6 +60,7 @@ struct FrostWindow {
 
     FrostFrameView shown;
     std::vector<FrostKeyPress> typed;  // waiting for the next turn at the machine
+    host::LayoutTyping layoutTyping;
     bool smooth = false;               // F11: straight from the display's size to the window's, smoothed
     bool minimised = false;
     bool everFocused = false;
@@ -95,6 +96,8 @@ std::string FrostWindow::openWindow() {
         closeWindow();
         return error;
     }
+    // The characters come from the desktop's layout.
+    SDL_StartTextInput();
     sound = host::SoundDevice::open(*program.host, programName);
     // Without controller support the keyboard is all there is; nobody needs to be told.
     gamepads = std::make_unique<host::Gamepads>();
@@ -163,13 +166,13 @@ void FrostWindow::handle(const SDL_Event& event) {
             unfocused = everFocused;
             // SDL lets the keyboard's keys go itself; a gamepad's events stop coming.
             gamepads->letGoAll(typed);
+            layoutTyping.forget();
         }
         break;
     }
     case SDL_KEYDOWN: handleKey(event.key); break;
-    case SDL_KEYUP:
-        if (const std::optional<FrostKeyPress> release = host::pcKeyReleased(event.key.keysym)) typed.push_back(*release);
-        break;
+    case SDL_KEYUP: layoutTyping.keyUp(event.key, typed); break;
+    case SDL_TEXTINPUT: layoutTyping.text(event.text.text, typed); break;
     default: gamepads->handle(event, typed); break;
     }
     // A program asleep in the pause could not see the session end.
@@ -181,12 +184,15 @@ void FrostWindow::handleKey(const SDL_KeyboardEvent& event) {
     const bool first = event.repeat == 0;
     const bool enter = key.scancode == SDL_SCANCODE_RETURN || key.scancode == SDL_SCANCODE_KP_ENTER;
     if (enter && (key.mod & KMOD_ALT) != 0) {
+        layoutTyping.keptByWindow();
         if (first) {
             const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
             SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
         }
         return;
     }
+    const bool windowKey = key.scancode >= SDL_SCANCODE_F9 && key.scancode <= SDL_SCANCODE_F12;
+    if (windowKey) layoutTyping.keptByWindow();
     switch (key.scancode) {
     case SDL_SCANCODE_F9:
         if (first && sound) sound->toggleMuted();
@@ -203,9 +209,9 @@ void FrostWindow::handleKey(const SDL_KeyboardEvent& event) {
         return;
     default: break;
     }
-    // The desktop's own repeats would flood the queue; the machine's keyboard repeats by itself.
-    if (!first) return;
-    if (const std::optional<FrostKeyPress> press = host::pcKeyFor(key)) typed.push_back(*press);
+    // The desktop's own repeats, left out there, would flood the queue; the machine's keyboard
+    // repeats by itself.
+    layoutTyping.keyDown(event, SDL_IsTextInputActive() == SDL_TRUE, typed);
 }
 
 void FrostWindow::serveMachine() {

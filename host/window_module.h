@@ -11,8 +11,9 @@
 
 extern "C" {
 
-// A key that went down or came up, by its place on the PC keyboard; the program gives it its
-// character. The window passes no repeats of its own: the machine's keyboard makes them.
+// A key that went down or came up, by its place on the PC keyboard, with the character the
+// desktop's layout typed on it, if any; without one the program gives it the US layout's. The
+// window passes no repeats of its own: the machine's keyboard makes them.
 struct FrostKeyPress {
     std::uint8_t scanCode = 0;
     bool shift = false;
@@ -20,6 +21,8 @@ struct FrostKeyPress {
     bool released = false;
     bool keypad = false;   // a key of the numeric keypad, which Num Lock turns into digits
     bool numLock = false;
+    bool altGr = false;             // typed with the layout's third level
+    std::uint32_t character = 0;    // Unicode, as the layout typed it; 0: none came with the key
 };
 
 // What the window brings to the machine on its turn.

@@ -1,17 +1,20 @@
 // A game played in the window under a virtual X server, with xdotool's presses and holds, and
 // recorded; its recording replayed headless and in the window ends with the same records file
-// and the same last screen, byte for byte.
+// and the same last screen, byte for byte. And the name typed on a French keyboard layout.
 #include <gtest/gtest.h>
 
 #include <signal.h>
 
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/game/game_folder.h"
@@ -124,6 +127,34 @@ protected:
     }
     void keys(const std::string& arguments) { EXPECT_EQ(xdotool(arguments), 0) << arguments; }
 
+    // The name prompt is grey from edge to edge: there the picture's box is found.
+    bool namePromptShown() {
+        std::optional<hosttest::Screen> prompt;
+        for (int round = 0; round < 4 && !prompt; ++round) {
+            prompt = screenWhen([](const hosttest::Screen& s) {
+                const Box b = hosttest::extentOf(s, std::nullopt);
+                return b.width() > 100 && namePrompt(View{s, b});
+            });
+        }
+        if (prompt) box_ = hosttest::extentOf(*prompt, std::nullopt);
+        return prompt.has_value();
+    }
+
+    // F12's screenshot of that number, once it is written whole.
+    std::optional<Screen> screenshot(int number) const {
+        char name[32];
+        std::snprintf(name, sizeof name, "frostvelline-%03d.png", number);
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (std::chrono::steady_clock::now() < giveUp) {
+            try {
+                return Screen::fromPng(folder_ / name);
+            } catch (const std::runtime_error&) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+        }
+        return std::nullopt;
+    }
+
     Box box_;
 };
 
@@ -134,18 +165,9 @@ TEST_F(GameInTheWindow, ARecordedGameReplaysToTheSameRecordsAndScreenHeadlessAnd
     std::ofstream(folder_ / "SKAvrn.002", std::ios::binary) << recordsAtStart;
     const pid_t game = startProbe("", {"SKI_RECORD=played.txt"}, kSki);
     ASSERT_GT(game, 0);
-
-    // The name prompt is grey from edge to edge: there the picture's box is found.
-    std::optional<hosttest::Screen> prompt;
-    for (int round = 0; round < 4 && !prompt; ++round) {
-        prompt = screenWhen([](const hosttest::Screen& s) {
-            const Box b = hosttest::extentOf(s, std::nullopt);
-            return b.width() > 100 && namePrompt(View{s, b});
-        });
-    }
+    const bool prompt = namePromptShown();
     if (!prompt) kill(game, SIGKILL);
     ASSERT_TRUE(prompt) << "no name prompt: " << readFile(folder_ / "probe.out.err");
-    box_ = hosttest::extentOf(*prompt, std::nullopt);
     keys("search --sync --onlyvisible --name Frostvelline windowfocus --sync type --delay 60 Ann");
     keys("key Return");
     keys("key p");
@@ -225,6 +247,43 @@ TEST_F(GameInTheWindow, ARecordedGameReplaysToTheSameRecordsAndScreenHeadlessAnd
     ASSERT_EQ(*replayed, 0) << readFile(folder_ / "probe.out.err");
     EXPECT_EQ(readFile(folder_ / "SKAvrn.002"), records);
     EXPECT_EQ(readFile(folder_ / "board.png"), shot);
+}
+
+// On the French layout the US keyboard's q, w, e, r, t, y and 2 type a, z, e, r, t, y and the e
+// with its acute, which the game shows and keeps in code page 437; Enter, Esc and y still work.
+TEST_F(GameInTheWindow, TheNameIsWhatTheDesktopsKeyboardLayoutTypes) {
+    useKeyboardLayout("fr");
+    testsupport::copyGameData(folder_);
+    std::ofstream(folder_ / "SKAvrn.002", std::ios::binary) << recordsFileText({" 0 ", "Old", " 0 ", "Old", "Old", " 0 "});
+    const pid_t game = startProbe("", {}, kSki);
+    ASSERT_GT(game, 0);
+    const bool prompt = namePromptShown();
+    if (!prompt) kill(game, SIGKILL);
+    ASSERT_TRUE(prompt) << "no name prompt: " << readFile(folder_ / "probe.out.err");
+    // xdotool presses the keys that type these on the layout: a is the US q's key, and so on.
+    keys("search --sync --onlyvisible --name Frostvelline windowfocus --sync type --delay 60 azerty\xC3\xA9");
+
+    // The keys reach the game as it takes them, a screenshot at once: taken again until the
+    // name is there, for a while longer than a loaded machine needs.
+    const std::string name = "azerty\x82";
+    std::string shown;
+    for (int number = 1; number <= 60 && shown != name; ++number) {
+        keys("sleep 0.25 key F12");
+        const std::optional<Screen> shot = screenshot(number);
+        ASSERT_TRUE(shot) << "F12 took no screenshot";
+        shown = shot->text(12, 11, static_cast<int>(name.size()));
+    }
+    EXPECT_EQ(shown, name);
+
+    keys("key Return");
+    ASSERT_TRUE(showing(playfield)) << "Enter did not end the name";
+    keys("key Escape");
+    ASSERT_TRUE(showing(dialogShown)) << "no quit dialog";
+    keys("key y");
+    const std::optional<int> status = hosttest::waitForExit(game, kGamePatience);
+    ASSERT_TRUE(status) << "the game did not end after its score board";
+    EXPECT_EQ(*status, 0) << readFile(folder_ / "probe.out.err");
+    EXPECT_NE(readFile(folder_ / "SKAvrn.002").find(name + "\r\n"), std::string::npos) << readFile(folder_ / "SKAvrn.002");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "host/key_table.h"
 #include "host/sdl_keys.h"
@@ -147,8 +148,108 @@ TEST(KeyTable, EveryKeyTheWindowTypesHasANameThatAScriptReadsBack) {
     EXPECT_EQ(host::nameOfKey({' ', 0x39}), "Space");  // a blank would vanish from the line
     EXPECT_EQ(host::nameOfKey({'p', 0x19}), "p");
     EXPECT_EQ(host::nameOfKey({0, 0x4B}), "Left");
-    EXPECT_FALSE(host::nameOfKey({'p', 0x4B}));  // no key types it
+    // Another layout's letter on another key is named by the letter; what no script can say is
+    // not named at all.
+    EXPECT_EQ(host::nameOfKey({'a', 0x10}), "a");
+    EXPECT_FALSE(host::nameOfKey({0x82, 0x03}));  // the French e with its acute, on the 2
     EXPECT_FALSE(host::nameOfKey({0, 0x99}));
+}
+
+// The window's keys as SDL brings them: each press with the text event that follows it, or none.
+struct SdlEvent {
+    enum Kind { down, repeat, up, text } kind;
+    SDL_Scancode scancode = SDL_SCANCODE_UNKNOWN;
+    Uint16 modifiers = KMOD_NONE;
+    SDL_Keycode plain = SDLK_UNKNOWN;  // the layout's character on the key
+    const char* utf8 = "";
+};
+
+struct TypedKey {
+    int character;
+    int scanCode;
+    bool operator==(const TypedKey&) const = default;
+};
+
+// What reaches the machine's queue: each press, through the program's side of the window.
+std::vector<TypedKey> typedBy(const std::vector<SdlEvent>& events, bool textInput = true) {
+    host::LayoutTyping typing;
+    std::vector<FrostKeyPress> typed;
+    for (const SdlEvent& e : events) {
+        SDL_KeyboardEvent key{};
+        key.keysym.scancode = e.scancode;
+        key.keysym.mod = e.modifiers;
+        key.keysym.sym = e.plain;
+        key.repeat = e.kind == SdlEvent::repeat ? 1 : 0;
+        if (e.kind == SdlEvent::text) typing.text(e.utf8, typed);
+        else if (e.kind == SdlEvent::up) typing.keyUp(key, typed);
+        else typing.keyDown(key, textInput, typed);
+    }
+    std::vector<TypedKey> keys;
+    for (const FrostKeyPress& press : typed) {
+        if (press.released) continue;
+        const std::optional<machine::Key> key = host::keyForPress(press);
+        keys.push_back(key ? TypedKey{key->character, key->scanCode} : TypedKey{-1, press.scanCode});
+    }
+    return keys;
+}
+
+std::string describe(const std::vector<TypedKey>& keys) {
+    std::string text;
+    for (const TypedKey& key : keys) text += "(" + std::to_string(key.character) + ", " + std::to_string(key.scanCode) + ") ";
+    return text;
+}
+
+TEST(WindowKeys, CharactersComeFromTheLayoutAndScanCodesFromThePlace) {
+    using E = SdlEvent;
+    const struct {
+        const char* what;
+        std::vector<SdlEvent> events;
+        std::vector<TypedKey> typed;
+    } cases[] = {
+        {"French a on the US Q, one key",
+         {{E::down, SDL_SCANCODE_Q, KMOD_NONE, 'a'}, {E::text, {}, {}, {}, "a"}, {E::up, SDL_SCANCODE_Q}},
+         {{'a', 0x10}}},
+        {"Shift and the French 1 key: the digit",
+         {{E::down, SDL_SCANCODE_LSHIFT, KMOD_LSHIFT}, {E::down, SDL_SCANCODE_1, KMOD_LSHIFT, '&'},
+          {E::text, {}, {}, {}, "1"}},
+         {{'1', 0x02}}},
+        {"e with its acute: code page 437's 82h",
+         {{E::down, SDL_SCANCODE_2, KMOD_NONE, 0xE9}, {E::text, {}, {}, {}, "\xC3\xA9"}}, {{0x82, 0x03}}},
+        {"a dead circumflex types nothing, the e after it the e with the circumflex",
+         {{E::down, SDL_SCANCODE_LEFTBRACKET}, {E::up, SDL_SCANCODE_LEFTBRACKET},
+          {E::down, SDL_SCANCODE_E, KMOD_NONE, 'e'}, {E::text, {}, {}, {}, "\xC3\xAA"}},
+         {{0x88, 0x12}}},
+        {"a dead key followed at once by another key",
+         {{E::down, SDL_SCANCODE_LEFTBRACKET}, {E::down, SDL_SCANCODE_E, KMOD_NONE, 'e'}, {E::text, {}, {}, {}, "e"}},
+         {{'e', 0x12}}},
+        {"the desktop's repeats and their text are left out",
+         {{E::down, SDL_SCANCODE_Q, KMOD_NONE, 'a'}, {E::text, {}, {}, {}, "a"}, {E::repeat, SDL_SCANCODE_Q, KMOD_NONE, 'a'},
+          {E::text, {}, {}, {}, "a"}, {E::repeat, SDL_SCANCODE_Q, KMOD_NONE, 'a'}, {E::text, {}, {}, {}, "a"}},
+         {{'a', 0x10}}},
+        {"arrows and Enter go at once, whatever the layout",
+         {{E::down, SDL_SCANCODE_LEFT}, {E::down, SDL_SCANCODE_RETURN}, {E::down, SDL_SCANCODE_ESCAPE}},
+         {{0, 0x4B}, {13, 0x1C}, {27, 0x01}}},
+        {"the keypad's digit by Num Lock, its text left out",
+         {{E::down, SDL_SCANCODE_KP_1, KMOD_NUM}, {E::text, {}, {}, {}, "1"}}, {{'1', 0x4F}}},
+        {"AltGr's at sign on the French 0 key",
+         {{E::down, SDL_SCANCODE_0, KMOD_RALT, 0xE0}, {E::text, {}, {}, {}, "@"}}, {{'@', 0x0B}}},
+        {"AltGr's euro sign, which the code page lacks, types nothing",
+         {{E::down, SDL_SCANCODE_E, KMOD_RALT, 'e'}, {E::text, {}, {}, {}, "\xE2\x82\xAC"}}, {{-1, 0x12}}},
+        {"right Alt on a layout without AltGr is Alt: its letter is left out",
+         {{E::down, SDL_SCANCODE_Q, KMOD_RALT, 'q'}, {E::text, {}, {}, {}, "q"}}, {}},
+        {"left Alt and Ctrl with a letter type nothing",
+         {{E::down, SDL_SCANCODE_Q, KMOD_LALT, 'q'}, {E::text, {}, {}, {}, "q"}, {E::down, SDL_SCANCODE_C, KMOD_LCTRL, 'c'}},
+         {}},
+        {"a Russian letter, which the code page lacks, is the US letter of its place",
+         {{E::down, SDL_SCANCODE_P, KMOD_NONE, 0x437}, {E::text, {}, {}, {}, "\xD0\xB7"}}, {{'p', 0x19}}},
+        {"an input method's text of its own, with no scan code",
+         {{E::text, {}, {}, {}, "\xC3\xA7" "a"}}, {{0x87, 0}, {'a', 0}}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(typedBy(c.events), c.typed) << c.what << ": " << describe(typedBy(c.events));
+}
+
+TEST(WindowKeys, WithoutTextInputCharactersComeByPlace) {
+    EXPECT_EQ(typedBy({{SdlEvent::down, SDL_SCANCODE_Q, KMOD_NONE, 'a'}}, false), (std::vector<TypedKey>{{'q', 0x10}}));
 }
 
 }  // namespace

@@ -122,7 +122,8 @@ void WindowUnderXvfb::SetUp() {
     int displayPipe[2];
     ASSERT_EQ(pipe(displayPipe), 0);
     const std::string size = std::to_string(kScreenWidth) + "x" + std::to_string(kScreenHeight) + "x24";
-    xvfb_ = spawn({"Xvfb", "-displayfd", std::to_string(displayPipe[1]), "-screen", "0", size, "-fbdir",
+    // No reset when the last client goes, which would undo a keyboard layout set before a window.
+    xvfb_ = spawn({"Xvfb", "-displayfd", std::to_string(displayPipe[1]), "-noreset", "-screen", "0", size, "-fbdir",
                    (folder_ / "fb").string(), "-nolisten", "tcp"},
                   {"PATH=/usr/bin:/bin"}, folder_, folder_ / "xvfb.log");
     close(displayPipe[1]);
@@ -137,6 +138,11 @@ void WindowUnderXvfb::SetUp() {
 void WindowUnderXvfb::TearDown() {
     stop(windowManager_);
     stop(xvfb_);
+}
+
+void WindowUnderXvfb::useKeyboardLayout(const std::string& layout) {
+    if (!onPath("setxkbmap")) GTEST_SKIP() << "setxkbmap is not installed";
+    ASSERT_EQ(std::system(("DISPLAY=" + display_ + " setxkbmap " + layout).c_str()), 0);
 }
 
 void WindowUnderXvfb::startWindowManager() {

@@ -47,6 +47,9 @@ protected:
 
     // Starts openbox on the server; skips the test when it is not installed.
     void startWindowManager();
+    // The server's keyboard layout from now on (setxkbmap's name, "fr"); skips the test when
+    // setxkbmap is not installed.
+    void useKeyboardLayout(const std::string& layout);
 
     // A probe of tests/host with its steps, standard output in folder/probe.out and standard
     // error in probe.out.err; the dummy sound driver unless the environment names another.
