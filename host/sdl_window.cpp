@@ -1,10 +1,12 @@
 // The window module: an SDL window on a thread of its own that shows the display at 4:3, plays
 // the speaker and types the keyboard's keys (characters by the desktop's layout) and the
-// gamepads', with the player's comforts around it. Alt+Enter: fullscreen. F9: mute. F10: the gentle filter. F11: crisp or smooth scaling.
-// F12: a screenshot. Minimised, or without the focus it had, the machine pauses. Closing the window ends the session and
-// remembers its size and fullscreen state for the next run.
+// gamepads', with the player's comforts around it. Alt+Enter: fullscreen. F7, F8: softer,
+// louder (held, they go on). F9: mute. F10: the gentle filter. F11: crisp or smooth scaling.
+// F12: a screenshot. Minimised, or without the focus it had, the machine pauses. Closing the
+// window ends the session and remembers the window and its comforts for the next run.
 #include <SDL.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -41,6 +43,7 @@ struct FrostWindow {
     void serveMachine();
     void present();
     void rememberSettings();
+    void listen();
 
     FrostWindowProgram program;
     std::string programName;
@@ -61,7 +64,6 @@ struct FrostWindow {
     FrostFrameView shown;
     std::vector<FrostKeyPress> typed;  // waiting for the next turn at the machine
     host::LayoutTyping layoutTyping;
-    bool smooth = false;               // F11: straight from the display's size to the window's, smoothed
     bool minimised = false;
     bool everFocused = false;
     bool unfocused = false;  // lost the focus it had: the machine stands still as when minimised
@@ -99,6 +101,7 @@ std::string FrostWindow::openWindow() {
     // The characters come from the desktop's layout.
     SDL_StartTextInput();
     sound = host::SoundDevice::open(*program.host, programName);
+    listen();
     // Without controller support the keyboard is all there is; nobody needs to be told.
     gamepads = std::make_unique<host::Gamepads>();
     gamepads->start();
@@ -118,12 +121,16 @@ void FrostWindow::closeWindow() {
     SDL_Quit();
 }
 
+void FrostWindow::listen() {
+    if (sound) sound->listen(settings.muted, settings.filtered, settings.volume);
+}
+
 // Only what changed is written, so a player who never touches the window leaves no file.
 void FrostWindow::rememberSettings() {
     settings.fullscreen = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
     if (!settingsPath || settings == settingsAtStart) return;
     if (std::string error; !host::saveWindowSettings(*settingsPath, settings, error))
-        std::fprintf(stderr, "%s: cannot remember the window's size in %s: %s\n", programName.c_str(),
+        std::fprintf(stderr, "%s: cannot remember the window's settings in %s: %s\n", programName.c_str(),
                      settingsPath->c_str(), error.c_str());
 }
 
@@ -191,17 +198,27 @@ void FrostWindow::handleKey(const SDL_KeyboardEvent& event) {
         }
         return;
     }
-    const bool windowKey = key.scancode >= SDL_SCANCODE_F9 && key.scancode <= SDL_SCANCODE_F12;
+    const bool windowKey = key.scancode >= SDL_SCANCODE_F7 && key.scancode <= SDL_SCANCODE_F12;
     if (windowKey) layoutTyping.keptByWindow();
     switch (key.scancode) {
+    case SDL_SCANCODE_F7:
+        settings.volume = std::max(settings.volume - 1, host::kSoftestVolume);
+        listen();
+        return;
+    case SDL_SCANCODE_F8:
+        settings.volume = std::min(settings.volume + 1, host::kFullVolume);
+        listen();
+        return;
     case SDL_SCANCODE_F9:
-        if (first && sound) sound->toggleMuted();
+        if (first) settings.muted = !settings.muted;
+        listen();
         return;
     case SDL_SCANCODE_F10:
-        if (first && sound) sound->toggleFiltered();
+        if (first) settings.filtered = !settings.filtered;
+        listen();
         return;
     case SDL_SCANCODE_F11:
-        if (first) smooth = !smooth;
+        if (first) settings.smooth = !settings.smooth;
         needsPresent = true;
         return;
     case SDL_SCANCODE_F12:
@@ -257,7 +274,7 @@ void FrostWindow::present() {
     const host::ScreenBox box = host::fourByThreeBox(outputWidth, outputHeight);
     const SDL_Rect target{box.x, box.y, box.width, box.height};
     SDL_Texture* source = frameTexture;
-    if (smooth) {
+    if (settings.smooth) {
         SDL_SetTextureScaleMode(frameTexture, SDL_ScaleModeLinear);
     } else {
         SDL_SetTextureScaleMode(frameTexture, SDL_ScaleModeNearest);

@@ -1,5 +1,6 @@
 // The window's sound output: SDL's audio device playing the session's sound ring. Its sample
-// clock is the clock of a window session. F9 mutes it and F10 softens it, for the listener only.
+// clock is the clock of a window session. The player's choices (mute, the gentle filter, the
+// volume) change what is heard, never what is played.
 #pragma once
 
 #include <SDL.h>
@@ -9,6 +10,7 @@
 
 #include "host/shared_session.h"
 #include "host/sound_ring_player.h"
+#include "host/window_settings.h"
 
 namespace host {
 
@@ -22,9 +24,12 @@ public:
     SoundDevice(const SoundDevice&) = delete;
     SoundDevice& operator=(const SoundDevice&) = delete;
 
-    // Only the window's thread switches them.
-    void toggleMuted() { listening_.muted = !listening_.muted; }
-    void toggleFiltered() { listening_.filtered = !listening_.filtered; }
+    // Only the window's thread sets them; volume from kSoftestVolume to kFullVolume.
+    void listen(bool muted, bool filtered, int volume) {
+        listening_.muted = muted;
+        listening_.filtered = filtered;
+        listening_.quieterSteps = kFullVolume - volume;
+    }
 
 private:
     explicit SoundDevice(HostShared& host) : host_(host) {}

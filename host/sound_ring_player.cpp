@@ -37,6 +37,8 @@ void playFromRing(SoundRing& ring, Listening& listening, std::int16_t* out, std:
     std::fill(out + taken, out + count, std::int16_t{0});
     ring.read.store(read + taken, std::memory_order_release);
     applyGentleFilter(listening.filter, out, count, listening.filtered.load(std::memory_order_relaxed));
+    const int divisor = 1 << std::clamp(listening.quieterSteps.load(std::memory_order_relaxed), 0, 15);
+    for (std::size_t i = 0; i < count; ++i) out[i] = static_cast<std::int16_t>(out[i] / divisor);
     if (listening.muted.load(std::memory_order_relaxed)) std::fill(out, out + count, std::int16_t{0});
 }
 

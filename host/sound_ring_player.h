@@ -1,5 +1,5 @@
 // What the window's sound device plays out of the session's sound ring: the samples as they were
-// made, softened by the gentle filter when it is on, silent when muted. Kept apart from the
+// made, softened by the gentle filter when it is on, at the player's volume, silent when muted. Kept apart from the
 // device so that it can be tried without one.
 #pragma once
 
@@ -27,6 +27,7 @@ void applyGentleFilter(GentleFilter& filter, std::int16_t* samples, std::size_t 
 struct Listening {
     std::atomic<bool> muted{false};
     std::atomic<bool> filtered{false};
+    std::atomic<int> quieterSteps{0};  // each halves the loudness
     GentleFilter filter;  // only the device's thread touches it
 };
 

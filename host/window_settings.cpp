@@ -19,13 +19,22 @@ constexpr int kSmallestSide = 64;
 constexpr int kLargestSide = 16384;
 constexpr std::size_t kLargestSettingsFile = 64 * 1024;
 
-std::optional<int> sideLength(std::string_view value) {
+std::optional<int> numberWithin(std::string_view value, int smallest, int largest) {
     int number = 0;
     const auto [end, failure] = std::from_chars(value.data(), value.data() + value.size(), number);
     if (failure != std::errc{} || end != value.data() + value.size()) return std::nullopt;
-    if (number < kSmallestSide || number > kLargestSide) return std::nullopt;
+    if (number < smallest || number > largest) return std::nullopt;
     return number;
 }
+
+// One of two words: the first means false, the second true.
+std::optional<bool> eitherWord(std::string_view value, std::string_view no, std::string_view yes) {
+    if (value == no) return false;
+    if (value == yes) return true;
+    return std::nullopt;
+}
+
+const char* yesOrNo(bool value) { return value ? "yes" : "no"; }
 
 std::string_view trimmed(std::string_view text) {
     const std::size_t first = text.find_first_not_of(" \t\r");
@@ -35,8 +44,10 @@ std::string_view trimmed(std::string_view text) {
 
 std::string windowSettingsText(const WindowSettings& settings) {
     return "# The Frostvelline window, as it was when it last closed.\nwidth " + std::to_string(settings.width) +
-           "\nheight " + std::to_string(settings.height) + "\nfullscreen " + (settings.fullscreen ? "yes" : "no") +
-           "\n";
+           "\nheight " + std::to_string(settings.height) + "\nfullscreen " + yesOrNo(settings.fullscreen) +
+           "\nmuted " + yesOrNo(settings.muted) + "\nfilter " + yesOrNo(settings.filtered) + "\nscaling " +
+           (settings.smooth ? "smooth" : "crisp") + "\n# volume " + std::to_string(kSoftestVolume) + " (softest) to " +
+           std::to_string(kFullVolume) + " (as the speaker plays)\nvolume " + std::to_string(settings.volume) + "\n";
 }
 
 }  // namespace
@@ -60,11 +71,19 @@ WindowSettings parseWindowSettings(std::string_view text) {
         const std::string_view name = line.substr(0, blank);
         const std::string_view value = trimmed(line.substr(blank));
         if (name == "width") {
-            settings.width = sideLength(value).value_or(settings.width);
+            settings.width = numberWithin(value, kSmallestSide, kLargestSide).value_or(settings.width);
         } else if (name == "height") {
-            settings.height = sideLength(value).value_or(settings.height);
-        } else if (name == "fullscreen" && (value == "yes" || value == "no")) {
-            settings.fullscreen = value == "yes";
+            settings.height = numberWithin(value, kSmallestSide, kLargestSide).value_or(settings.height);
+        } else if (name == "fullscreen") {
+            settings.fullscreen = eitherWord(value, "no", "yes").value_or(settings.fullscreen);
+        } else if (name == "muted") {
+            settings.muted = eitherWord(value, "no", "yes").value_or(settings.muted);
+        } else if (name == "filter") {
+            settings.filtered = eitherWord(value, "no", "yes").value_or(settings.filtered);
+        } else if (name == "scaling") {
+            settings.smooth = eitherWord(value, "crisp", "smooth").value_or(settings.smooth);
+        } else if (name == "volume") {
+            settings.volume = numberWithin(value, kSoftestVolume, kFullVolume).value_or(settings.volume);
         }
     }
     return settings;

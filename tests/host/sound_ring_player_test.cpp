@@ -1,5 +1,6 @@
 // What the sound device plays out of the ring: the samples made and no more, counted only
-// when really taken; muted and filtered for the listener without changing what is counted.
+// when really taken; muted, filtered and softened for the listener without changing what is
+// counted.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -39,10 +40,14 @@ int swing(const std::vector<std::int16_t>& samples, std::size_t from) {
 TEST(SoundRingPlayer, PlaysWhatWasMadeThenSilenceThatIsNotCountedAndMutedStillCounts) {
     const struct {
         bool muted;
+        int quieterSteps;
         std::vector<std::int16_t> heard;
     } cases[] = {
-        {false, {100, -200, 300, 0, 0, 0}},
-        {true, {0, 0, 0, 0, 0, 0}},
+        {false, 0, {100, -200, 300, 0, 0, 0}},
+        {true, 0, {0, 0, 0, 0, 0, 0}},
+        {false, 1, {50, -100, 150, 0, 0, 0}},  // each step down halves it
+        {false, 2, {25, -50, 75, 0, 0, 0}},
+        {true, 2, {0, 0, 0, 0, 0, 0}},
     };
     for (const auto& c : cases) {
         auto ring = std::make_unique<host::SoundRing>();
@@ -52,10 +57,11 @@ TEST(SoundRingPlayer, PlaysWhatWasMadeThenSilenceThatIsNotCountedAndMutedStillCo
         pushSamples(*ring, {100, -200, 300});
         host::Listening listening;
         listening.muted = c.muted;
+        listening.quieterSteps = c.quieterSteps;
         std::vector<std::int16_t> out(6, 1234);
         host::playFromRing(*ring, listening, out.data(), out.size());
-        EXPECT_EQ(out, c.heard) << "muted " << c.muted;
-        EXPECT_EQ(ring->read.load(), host::kRingSamples + 1) << "muted " << c.muted;
+        EXPECT_EQ(out, c.heard) << "muted " << c.muted << ", " << c.quieterSteps << " steps down";
+        EXPECT_EQ(ring->read.load(), host::kRingSamples + 1) << "muted " << c.muted << ", " << c.quieterSteps << " steps down";
     }
 }
 

@@ -1,6 +1,7 @@
 // The window's comforts under a virtual X server, with a window manager where they need one:
 // Alt+Enter and the window's size remembered for the next run, F9 and F10 on what is heard,
-// and machine time standing still while the window is minimised.
+// mute, filter, scaling and volume remembered for the next run, and machine time standing
+// still while the window is minimised.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -14,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "host/sound_ring_player.h"
 #include "host/window_settings.h"
 #include "machine/machine_state.h"
 #include "tests/host/sound_samples.h"
@@ -165,6 +167,67 @@ TEST_F(WindowComforts, F9MutesAndF10SoftensWhatIsHeard) {
     EXPECT_GT(heard[1].size(), 14000u) << describe(heard);
     EXPECT_LT(peakOf(heard[1]), peakOf(played[1]) * 7 / 10) << describe(heard);
     EXPECT_LT(rootMeanSquareOf(heard[1]), rootMeanSquareOf(played[1]) / 2) << describe(heard);
+}
+
+int countOf(const Screen& screen, testsupport::Rgb colour) {
+    return static_cast<int>(std::count(screen.pixels.begin(), screen.pixels.end(), colour));
+}
+
+// What the listener hears of a tone with the gentle filter on, steps softer.
+std::vector<std::int16_t> filteredAndSoftened(std::vector<std::int16_t> samples, int quieterSteps) {
+    host::GentleFilter filter;
+    host::applyGentleFilter(filter, samples.data(), samples.size(), true);
+    for (std::int16_t& sample : samples) sample = static_cast<std::int16_t>(sample / (1 << quieterSteps));
+    return samples;
+}
+
+TEST_F(WindowComforts, MuteFilterScalingAndVolumeChosenInOneRunAreInForceInTheNext) {
+    const std::string config = "XDG_CONFIG_HOME=" + (folder_ / "config").string();
+    const std::filesystem::path settings = folder_ / "config" / "frostvelline" / "window.conf";
+    // One white pixel on red: crisp scaling keeps it a solid block, smooth blurs it.
+    pid_t probe = startProbe("mode13; fill 4; pixel 0 0 15; key", {config});
+    ASSERT_GT(probe, 0);
+    const std::optional<Screen> crisp = screenShowing(egaColour(4));
+    if (!crisp) kill(probe, SIGKILL);
+    ASSERT_TRUE(crisp) << testsupport::readFile(folder_ / "probe.out.err");
+    // Smooth, filtered, two steps softer and muted; F8 and F7 again leave the volume as it was.
+    EXPECT_EQ(xdotool("search --sync --name Frostvelline windowfocus --sync key F11 F10 F7 F7 F7 F8 F9 x"), 0);
+    std::optional<int> status = hosttest::waitForExit(probe);
+    ASSERT_TRUE(status);
+    EXPECT_EQ(*status, 0) << testsupport::readFile(folder_ / "probe.out.err");
+    EXPECT_EQ(host::loadWindowSettings(settings),
+              (host::WindowSettings{.muted = true, .filtered = true, .smooth = true, .volume = 3}))
+        << testsupport::readFile(settings);
+
+    // The next run: smooth from the start, muted for the first tone; F9 brings the second,
+    // filtered and a quarter as loud.
+    probe = startProbe(
+        "mode13; fill 4; pixel 0 0 15; key; tone 119 300; wait 600; print one; key; tone 119 300; wait 600; print two",
+        {config, "SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + (folder_ / "heard.raw").string(),
+         "SKI_AUDIO=" + (folder_ / "played.wav").string()});
+    ASSERT_GT(probe, 0);
+    const std::optional<Screen> smooth = screenShowing(egaColour(4));
+    if (!smooth) kill(probe, SIGKILL);
+    ASSERT_TRUE(smooth) << testsupport::readFile(folder_ / "probe.out.err");
+    EXPECT_NE(smooth->pixels, crisp->pixels) << "the run started with crisp scaling";
+    EXPECT_LT(countOf(*smooth, egaColour(15)), countOf(*crisp, egaColour(15)));
+    EXPECT_EQ(xdotool("search --sync --name Frostvelline windowfocus --sync key a"), 0);
+    ASSERT_TRUE(outputHas("one")) << testsupport::readFile(folder_ / "probe.out.err");
+    EXPECT_EQ(xdotool("key F9 b"), 0);
+    status = hosttest::waitForExit(probe);
+    ASSERT_TRUE(status);
+    EXPECT_EQ(*status, 0) << testsupport::readFile(folder_ / "probe.out.err");
+
+    const std::vector<std::vector<std::int16_t>> played = burstsOf(hosttest::readWav(folder_ / "played.wav"));
+    const std::vector<std::vector<std::int16_t>> heard =
+        burstsOf(hosttest::samplesOf(testsupport::readFile(folder_ / "heard.raw")));
+    ASSERT_EQ(played.size(), 2u) << describe(played);
+    ASSERT_EQ(heard.size(), 1u) << "the first tone is muted: " << describe(heard);
+    const std::vector<std::int16_t> expected = filteredAndSoftened(played[1], 2);
+    EXPECT_GT(heard[0].size(), 14000u) << describe(heard);
+    EXPECT_NEAR(peakOf(heard[0]), peakOf(expected), peakOf(expected) / 20) << describe(heard);
+    EXPECT_NEAR(rootMeanSquareOf(withoutSilence(heard[0])), rootMeanSquareOf(expected), rootMeanSquareOf(expected) / 20);
+    EXPECT_EQ(host::loadWindowSettings(settings), (host::WindowSettings{.filtered = true, .smooth = true, .volume = 3}));
 }
 
 TEST_F(WindowComforts, MachineTimeStandsStillWhileTheWindowIsMinimised) {

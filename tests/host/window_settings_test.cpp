@@ -1,4 +1,4 @@
-// The window's remembered size and fullscreen state: where the file lives, how it is read when
+// The window's remembered size, fullscreen state and comforts: where the file lives, how it is read when
 // a player or a crash has spoiled it, and how it is replaced.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -50,6 +50,11 @@ TEST(WindowSettings, WhatIsMissingMalformedOrOutOfRangeKeepsItsDefault) {
         {"width 99999999999999999999\nheight 700x\n", defaults},
         {"width\nheight 600 400\nfullscreenyes\n", defaults},
         {"colour blue\nwidth 1000\nwidth 1100\n", {1100, defaults.height, false}},  // the last one counts
+        {"muted yes\nfilter yes\nscaling smooth\nvolume 1\n", {.muted = true, .filtered = true, .smooth = true, .volume = 1}},
+        {"muted no\nfilter no\nscaling crisp\nvolume 5\n", defaults},
+        {"volume 3", {.volume = 3}},
+        {"volume 0\nmuted on\nfilter 1\nscaling smoothed\n", defaults},
+        {"volume 6\nscaling\n", defaults},
     };
     for (const auto& c : cases) EXPECT_EQ(host::parseWindowSettings(c.text), c.settings) << c.text;
 }
@@ -64,6 +69,9 @@ TEST(WindowSettings, ASavedFileReadsBackAndReplacesTheOldOneWhole) {
     EXPECT_EQ(host::loadWindowSettings(path), (WindowSettings{1024, 600, true}));
     ASSERT_TRUE(host::saveWindowSettings(path, {700, 500, false}, error)) << error;
     EXPECT_EQ(host::loadWindowSettings(path), (WindowSettings{700, 500, false}));
+    const WindowSettings comforts{.muted = true, .filtered = true, .smooth = true, .volume = 2};
+    ASSERT_TRUE(host::saveWindowSettings(path, comforts, error)) << error;
+    EXPECT_EQ(host::loadWindowSettings(path), comforts);
     int files = 0;
     for ([[maybe_unused]] const fs::directory_entry& entry : fs::directory_iterator(path.parent_path())) ++files;
     EXPECT_EQ(files, 1) << "a new file was left beside the settings";
