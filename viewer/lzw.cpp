@@ -53,18 +53,28 @@ constexpr unsigned prefixOf(Entry e) { return static_cast<unsigned>(e >> kPrefix
 // string one pixel longer.
 constexpr Entry extended(Entry previous) { return previous + (std::uint64_t{1} << kLenShift); }
 
-// The bits not yet taken as codes, and the bytes they come from.
-struct BitSource {
-    std::uint64_t bits = 0;
-    unsigned count = 0;
-    const std::uint8_t* in = nullptr;
-    const std::uint8_t* end = nullptr;
+// Where the next code starts: bit `pos` of a run of data bytes. Each code is loaded with one
+// 8-byte read at its own position, so no code waits on the one before it but for the position.
+struct BitCursor {
+    const std::uint8_t* bytes = nullptr;
+    std::size_t pos = 0;
+    std::size_t fastEnd = 0;  // a code that starts below it has 8 bytes of the run to load
+    std::size_t endBits = 0;  // the run's length in bits
 };
+
+constexpr BitCursor cursorOver(const std::uint8_t* bytes, std::size_t count, std::size_t pos) {
+    return {bytes, pos, count >= 8 ? (count - 7) * 8 : 0, count * 8};
+}
+
+// The few bytes left at a run's end go ahead of the next run's first bytes, in a buffer of
+// their own: a code may straddle the two runs.
+constexpr std::size_t kCarriedBytes = 2;  // a code of at most 12 bits leaves no more behind
+constexpr std::size_t kJoinedBytes = 16;
+constexpr std::size_t kJointSize = kCarriedBytes + kJoinedBytes;
 
 struct CodeState {
     unsigned size = 0;
-    unsigned mask = 0;
-    unsigned threshold = 0;  // 2^size: the next code that asks for a wider code
+    unsigned mask = 0;  // 2^size - 1: the next code after it asks for a wider code
     unsigned next = 0;
 };
 
@@ -86,34 +96,25 @@ void copyString(std::uint8_t* dst, const std::uint8_t* src, std::uint32_t len) {
     } while (done < len);
 }
 
-// Past the threshold the codes grow a bit wider, up to 12 bits. A full table stays as it is: an
+// Past the mask the codes grow a bit wider, up to 12 bits. A full table stays as it is: an
 // encoder may go on without a clear code.
 void widenCodes(CodeState& c) {
     if (c.size < kMaxCodeSize) {
         ++c.size;
         c.mask = c.mask * 2 + 1;
-        c.threshold *= 2;
     } else {
         c.next = std::min(c.next, kSpareEntry);
     }
 }
 
 [[gnu::always_inline]] inline void countEntry(CodeState& c) {
-    if (++c.next >= c.threshold) [[unlikely]] widenCodes(c);
+    if (++c.next > c.mask) [[unlikely]] widenCodes(c);
 }
 
-// Codes are packed least significant bit first. Fills the bits from eight bytes at once; the
-// byte only partly taken is taken again, whole, next time.
-[[gnu::always_inline]] inline void fillBits(BitSource& s) {
-    s.bits |= load64(s.in) << s.count;
-    s.in += (63 - s.count) >> 3;
-    s.count |= 56;
-}
-
-[[gnu::always_inline]] inline unsigned takeBits(BitSource& s, const CodeState& c) {
-    const unsigned code = static_cast<unsigned>(s.bits) & c.mask;
-    s.bits >>= c.size;
-    s.count -= c.size;
+// Codes are packed least significant bit first.
+[[gnu::always_inline]] inline unsigned takeFast(BitCursor& cur, unsigned size, unsigned mask) {
+    const auto code = static_cast<unsigned>(load64(cur.bytes + (cur.pos >> 3)) >> (cur.pos & 7)) & mask;
+    cur.pos += size;
     return code;
 }
 
@@ -124,9 +125,15 @@ public:
 
 private:
     bool takeCode(unsigned& code);
-    // More data only when the held bits fall short of the code: a chunk read past the end code
-    // could fail a picture that is whole.
-    BitSource refilled(BitSource s, unsigned needed);
+    struct Taken {
+        BitCursor cursor;
+        unsigned code = 0;
+        bool ok = false;  // false: the data ended first
+    };
+    // Near a run's end. More data only when the bits left fall short of the code: a chunk read
+    // past the end code could fail a picture that is whole. By value, so that the fast loop's
+    // cursor stays in registers.
+    Taken takeSlow(BitCursor cur, unsigned size, unsigned mask);
     void resetCodes();
     // A literal after a clear may be a code no entry was made for yet; walked, it reads as
     // the empty entry a table cleared at the start would hold.
@@ -152,7 +159,12 @@ private:
     const unsigned firstFree_;
     const unsigned resetCodeSize_;
 
-    BitSource source_;
+    BitCursor cursor_;
+    std::uint8_t joint_[kJointSize];
+    const std::uint8_t* resumeRun_ = nullptr;  // the run the joint's last bytes began, if it goes on
+    std::size_t resumeSize_ = 0;
+    std::size_t carried_ = 0;  // bytes ahead of it in the joint
+
     CodeState codes_;
     // The string put out last, with its code: at first as if code 0 had just been put out.
     Entry prevString_ = entryAt(kStreamStart - 1, 1);
@@ -169,10 +181,12 @@ private:
     // Only the roots, the clear and the end code are set at the start: no other entry is read
     // before it is made, so the pages of the rest are touched only if the picture needs them.
     std::unique_ptr<Entry[]> entries_ = unfilled<Entry>(kEntrySlots);
-    std::unique_ptr<std::uint8_t[]> suffixes_ = unfilled<std::uint8_t>(kEntrySlots);
-    // Each entry's first pixel, for the fast path: loaded beside the entry, not after it.
-    std::unique_ptr<std::uint8_t[]> firstPixels_ = unfilled<std::uint8_t>(kEntrySlots);
+    // Each entry's first pixel, and its last one above it: loaded beside the entry, not after it.
+    std::unique_ptr<std::uint16_t[]> ends_ = unfilled<std::uint16_t>(kEntrySlots);
 };
+
+constexpr std::uint16_t endsOf(unsigned first, unsigned last) { return static_cast<std::uint16_t>(first | last << 8); }
+constexpr std::uint8_t lastPixelOf(std::uint16_t ends) { return static_cast<std::uint8_t>(ends >> 8); }
 
 LzwDecoder::LzwDecoder(const LzwSetup& setup, LzwInput& input, LzwRows& rows)
     : input_(input),
@@ -193,11 +207,11 @@ LzwDecoder::LzwDecoder(const LzwSetup& setup, LzwInput& input, LzwRows& rows)
     stream_ = unfilled<std::uint8_t>(capacity_);
     for (unsigned k = 0; k < 256; ++k) stream_[k] = static_cast<std::uint8_t>(k);
     stream_[kZeroPair] = stream_[kZeroPair + 1] = 0;
+    // The clear and the end code have no string: the fast path knows them by that.
     for (unsigned code = 0; code < firstFree_; ++code) {
         const bool root = code <= pixelMask_;
         entries_[code] = code >= clearCode_ ? 0 : root ? entryAt(code, 1) : entryAt(kZeroPair, 2);
-        firstPixels_[code] = static_cast<std::uint8_t>(root && code < clearCode_ ? code : 0);
-        suffixes_[code] = 0;
+        ends_[code] = root && code < clearCode_ ? endsOf(code, code) : 0;
     }
     madeUpTo_ = firstFree_;
     makeRoom();
@@ -207,37 +221,55 @@ void LzwDecoder::resetCodes() {
     madeUpTo_ = std::max(madeUpTo_, codes_.next);
     codes_.size = resetCodeSize_;
     codes_.mask = (1u << codes_.size) - 1;
-    codes_.threshold = 1u << codes_.size;
     codes_.next = firstFree_;
 }
 
 bool LzwDecoder::takeCode(unsigned& code) {
-    if (source_.count < codes_.size) {
-        source_ = refilled(source_, codes_.size);
-        if (source_.count < codes_.size) return false;
+    if (cursor_.pos < cursor_.fastEnd) {
+        code = takeFast(cursor_, codes_.size, codes_.mask);
+        return true;
     }
-    code = takeBits(source_, codes_);
-    return true;
+    const Taken taken = takeSlow(cursor_, codes_.size, codes_.mask);
+    cursor_ = taken.cursor;
+    code = taken.code;
+    return taken.ok;
 }
 
-BitSource LzwDecoder::refilled(BitSource s, unsigned needed) {
-    while (s.count <= 56) {
-        if (s.end - s.in >= 8) {
-            fillBits(s);
-            break;
+LzwDecoder::Taken LzwDecoder::takeSlow(BitCursor cur, unsigned size, unsigned mask) {
+    for (;;) {
+        if (cur.pos < cur.fastEnd) {
+            const unsigned code = takeFast(cur, size, mask);
+            return {cur, code, true};
         }
-        if (s.in == s.end) {
-            if (s.count >= needed) break;
-            const std::span<const std::uint8_t> data = input_.nextData();
-            if (data.empty()) break;
-            s.in = data.data();
-            s.end = s.in + data.size();
+        if (resumeRun_ != nullptr && cur.pos >= carried_ * 8) {
+            // Past the carried bytes the joint holds the run's own first bytes: on in the run.
+            cur = cursorOver(resumeRun_, resumeSize_, cur.pos - carried_ * 8);
+            resumeRun_ = nullptr;
             continue;
         }
-        s.bits |= static_cast<std::uint64_t>(*s.in++) << s.count;
-        s.count += 8;
+        if (cur.pos + size <= cur.endBits) {
+            const std::size_t first = cur.pos >> 3;
+            const std::size_t last = (cur.pos + size - 1) >> 3;
+            std::uint32_t v = 0;
+            for (std::size_t i = first; i <= last; ++i) v |= std::uint32_t{cur.bytes[i]} << (8 * (i - first));
+            const unsigned code = (v >> (cur.pos & 7)) & mask;
+            cur.pos += size;
+            return {cur, code, true};
+        }
+        // Carried before the next run is asked for, which may be read over this one. The run
+        // left may be the joint itself.
+        const std::size_t from = cur.pos >> 3;
+        carried_ = cur.endBits / 8 - from;
+        if (carried_ > 0) std::memmove(joint_, cur.bytes + from, carried_);
+        cur = cursorOver(joint_, carried_, cur.pos & 7);
+        const std::span<const std::uint8_t> data = input_.nextData();
+        if (data.empty()) return {cur, 0, false};
+        const std::size_t joined = std::min(data.size(), kJoinedBytes);
+        std::memcpy(joint_ + carried_, data.data(), joined);
+        resumeRun_ = joined < data.size() ? data.data() : nullptr;
+        resumeSize_ = data.size();
+        cur = cursorOver(joint_, carried_ + joined, cur.pos & 7);
     }
-    return s;
 }
 
 void LzwDecoder::moveRowTo(std::size_t to) {
@@ -291,8 +323,7 @@ void LzwDecoder::coverLiteral(unsigned literal) {
     madeUpTo_ = std::max(madeUpTo_, codes_.next);
     for (; madeUpTo_ <= literal; ++madeUpTo_) {
         entries_[madeUpTo_] = 0;
-        suffixes_[madeUpTo_] = 0;
-        firstPixels_[madeUpTo_] = 0;
+        ends_[madeUpTo_] = 0;
     }
 }
 
@@ -320,7 +351,7 @@ std::optional<LzwEnd> LzwDecoder::restartAfterClear() {
 
 LzwEnd LzwDecoder::runFast() {
     // The state of the loop lives in locals: the pixel stores could alias members.
-    BitSource s = source_;
+    BitCursor cur = cursor_;
     CodeState c = codes_;
     Entry prevString = prevString_;
     std::uint8_t prevFirst = firstPixel_;
@@ -328,19 +359,17 @@ LzwEnd LzwDecoder::runFast() {
     std::uint8_t* out = base + out_;
     std::uint8_t* checkpoint = base + checkpoint_;
     Entry* const entries = entries_.get();
-    std::uint8_t* const firstPixels = firstPixels_.get();
-    std::uint8_t* const suffixes = suffixes_.get();
-    const unsigned clear = clearCode_;
+    std::uint16_t* const ends = ends_.get();
 
     const auto park = [&] {
-        source_ = s;
+        cursor_ = cur;
         codes_ = c;
         prevString_ = prevString;
         firstPixel_ = prevFirst;
         out_ = static_cast<std::size_t>(out - base);
     };
     const auto unpark = [&] {
-        s = source_;
+        cur = cursor_;
         c = codes_;
         prevString = prevString_;
         prevFirst = firstPixel_;
@@ -350,37 +379,38 @@ LzwEnd LzwDecoder::runFast() {
     };
 
     for (;;) {
-        if (s.count < c.size) {
-            if (s.end - s.in >= 8) [[likely]] {
-                fillBits(s);
-            } else {
-                s = refilled(s, c.size);
-                if (s.count < c.size) {
-                    park();
-                    return LzwEnd::dataEnded;
-                }
+        unsigned code = 0;
+        if (cur.pos < cur.fastEnd) [[likely]] {
+            code = takeFast(cur, c.size, c.mask);
+        } else {
+            const Taken taken = takeSlow(cur, c.size, c.mask);
+            cur = taken.cursor;
+            code = taken.code;
+            if (!taken.ok) {
+                park();
+                return LzwEnd::dataEnded;
             }
         }
-        const unsigned code = takeBits(s, c);
-        if (code < c.next && code - clear >= 2) [[likely]] {
+        if (code < c.next) [[likely]] {
             const Entry e = entries[code];
-            const std::uint8_t first = firstPixels[code];
-            copyString(out, base + posOf(e), lenOf(e));
+            const std::uint32_t len = lenOf(e);
+            if (len == 0) [[unlikely]] {
+                park();
+                if (code == clearCode_) {
+                    if (const std::optional<LzwEnd> end = restartAfterClear()) return *end;
+                    unpark();
+                    continue;
+                }
+                return LzwEnd::endCode;
+            }
+            const auto first = static_cast<std::uint8_t>(ends[code]);
+            copyString(out, base + posOf(e), len);
             entries[c.next] = extended(prevString);
-            suffixes[c.next] = first;
-            firstPixels[c.next] = prevFirst;
-            prevString = entryAt(static_cast<std::size_t>(out - base), lenOf(e), code);
+            ends[c.next] = endsOf(prevFirst, first);
+            prevString = entryAt(static_cast<std::size_t>(out - base), len, code);
             prevFirst = first;
-            out += lenOf(e);
+            out += len;
             countEntry(c);
-        } else if (code == clear) {
-            park();
-            if (const std::optional<LzwEnd> end = restartAfterClear()) return *end;
-            unpark();
-            continue;
-        } else if (code == clear + 1) {
-            park();
-            return LzwEnd::endCode;
         } else {
             // The string of the previous code and its own first pixel: the code being defined.
             const bool bad = code > c.next;
@@ -388,8 +418,7 @@ LzwEnd LzwDecoder::runFast() {
             copyString(out, base + posOf(prevString), len);
             out[len] = prevFirst;
             entries[c.next] = extended(prevString);
-            suffixes[c.next] = prevFirst;
-            firstPixels[c.next] = prevFirst;
+            ends[c.next] = endsOf(prevFirst, prevFirst);
             prevString = entryAt(static_cast<std::size_t>(out - base), len + 1, code);
             out += len + 1;
             countEntry(c);
@@ -435,7 +464,7 @@ LzwEnd LzwDecoder::runExact() {
         }
         while (code > pixelMask_) {
             if (len == kLongestString - 1) return LzwEnd::badCode;  // a chain that loops
-            stack[len++] = suffixes_[code];
+            stack[len++] = lastPixelOf(ends_[code]);
             code = prefixOf(entries_[code]);
         }
         firstPixel_ = static_cast<std::uint8_t>(code & pixelMask_);
@@ -443,7 +472,7 @@ LzwEnd LzwDecoder::runExact() {
         std::reverse_copy(stack, stack + len, stream_.get() + out_);
         out_ += len;
         entries_[codes_.next] = entryAt(0, 0, prevCode);
-        suffixes_[codes_.next] = firstPixel_;
+        ends_[codes_.next] = endsOf(0, firstPixel_);
         countEntry(codes_);
         prevCode = incoming;
         if (bad) return afterBadCode();

@@ -21,6 +21,8 @@ public:
         : bytes_(std::move(bytes)), pieces_(std::move(pieces)) {}
     std::span<const std::uint8_t> nextData() override {
         const std::size_t n = std::min(bytes_.size() - at_, pieces_[turn_++ % pieces_.size()]);
+        // The last piece is held only until now: whatever is still read of it reads as junk.
+        std::fill(piece_.begin(), piece_.end(), 0xA5);
         // A piece of its own each time, so that nothing may be read past it.
         piece_.assign(bytes_.begin() + static_cast<std::ptrdiff_t>(at_),
                       bytes_.begin() + static_cast<std::ptrdiff_t>(at_ + n));
