@@ -3,6 +3,7 @@
 // caller's machine (headless) and leaves it; and the viewer on a 320x200 picture started as the
 // game starts it, from the call until the game has its own screen back.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -21,9 +22,36 @@ constexpr const char* kPicture = "LEVEL.001";  // one of the game's 320x200 pict
 // The viewer ran to its end only if its tune and its pause passed in machine time.
 constexpr std::uint64_t kViewerClocksAtLeast = 2 * machine::kTimerClocksPerSecond;
 
+// What the children used, per run: the wall time on a busy machine swings more than this.
+class ChildUsage {
+public:
+    ChildUsage() { getrusage(RUSAGE_CHILDREN, &before_); }
+    void report(benchmark::State& state) const {
+        rusage after{};
+        getrusage(RUSAGE_CHILDREN, &after);
+        const auto microseconds = [](const rusage& usage) {
+            return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e6 +
+                   static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
+        };
+        const double runs = static_cast<double>(state.iterations());
+        state.counters["child_cpu_ms"] = (microseconds(after) - microseconds(before_)) / 1000.0 / runs;
+        state.counters["child_faults"] = static_cast<double>(after.ru_minflt - before_.ru_minflt) / runs;
+    }
+
+private:
+    rusage before_{};
+};
+
 void registerBenchmarks(console::Runtime& rt) {
+    benchmark::RegisterBenchmark("runChild/staticEmptyProgram", [&rt](benchmark::State& state) {
+        const ChildUsage usage;
+        for (auto _ : state) rt.program.runChild("EMPTY_PROGRAM");
+        usage.report(state);
+    })->Unit(benchmark::kMillisecond)->UseRealTime();
     benchmark::RegisterBenchmark("runChild/idleChild", [&rt](benchmark::State& state) {
+        const ChildUsage usage;
         for (auto _ : state) rt.program.runChild("IDLE_CHILD");
+        usage.report(state);
     })->Unit(benchmark::kMillisecond)->UseRealTime();
     benchmark::RegisterBenchmark("runChild/viewer", [&rt](benchmark::State& state) {
         const std::string commandLine = std::string("TLVKOP ") + kPicture;
@@ -35,7 +63,9 @@ void registerBenchmarks(console::Runtime& rt) {
             state.SkipWithError("the viewer did not show its picture to the end");
             return;
         }
+        const ChildUsage usage;
         for (auto _ : state) rt.program.runChild(commandLine);
+        usage.report(state);
     })->Unit(benchmark::kMillisecond)->UseRealTime();
 }
 
