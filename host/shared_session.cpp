@@ -109,7 +109,9 @@ std::optional<SharedSession> joinSharedSession(int descriptor, std::string& erro
         error = "SKI_MACHINE_FD does not name a machine of this build";
         return std::nullopt;
     }
-    void* memory = mmap(nullptr, kSessionBytes, PROT_READ | PROT_WRITE, MAP_SHARED, descriptor, 0);
+    // Every page at once: a child's first mode set clears the whole screen memory, and a fault
+    // for each page of it cost more than the rest of the mapping.
+    void* memory = mmap(nullptr, kSessionBytes, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_POPULATE, descriptor, 0);
     if (memory == MAP_FAILED) {
         error = std::strerror(errno);
         return std::nullopt;
