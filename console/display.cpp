@@ -25,7 +25,7 @@ constexpr ModeNumber kModeNumbers[] = {{0, kTextBiosMode}, {7, 0x0D}, {9, 0x10},
 int boxCoordinate(float value) {
     if (!(value > -32768.0f)) return -32768;
     if (!(value < 32767.0f)) return 32767;
-    return static_cast<int>(std::nearbyint(value));
+    return static_cast<int>(std::rint(value));
 }
 
 }  // namespace
