@@ -96,7 +96,9 @@ void MusicPlayer::queue(machine::NoteEntry entry) {
     machine::MachineState& pc = machine_.pc();
     while (!machine::queueNoteEntry(pc.music, entry)) {
         machine::startMusicEngine(pc);
-        machine_.waitUntil(machine::nextMusicTickClocks(pc));
+        // Room comes only with the tick that takes the next entry; the ticks before it only
+        // count down the sound playing now, so one wait sleeps through them all.
+        machine_.waitUntil(machine::nextMusicTickClocks(pc, std::max<std::uint32_t>(pc.music.ticksLeft, 1)));
     }
 }
 
@@ -185,9 +187,11 @@ void MusicPlayer::playMusic(std::string_view text) {
     machine::MachineState& pc = machine_.pc();
     if (pc.music.bytesHeld > 0) machine::startMusicEngine(pc);
     if (!settings_.foreground) return;
-    // Returns while the last note still sounds: the next string queues up behind it.
+    // Returns while the last note still sounds: the next string queues up behind it. Until the
+    // sound playing now is down to its last tick, each tick only counts it down and the test
+    // cannot fail, so the wait goes straight to that tick.
     while (machine::musicEngineRunning(pc.music) && (pc.music.noteEntriesWaiting | pc.music.ticksLeft) >= 2)
-        machine_.waitUntil(machine::nextMusicTickClocks(pc));
+        machine_.waitUntil(machine::nextMusicTickClocks(pc, std::max<std::uint32_t>(pc.music.ticksLeft, 2) - 1));
 }
 
 void MusicPlayer::stop() { machine::stopMusicEngine(machine_.pc()); }

@@ -63,9 +63,9 @@ bool queueNoteEntry(MusicState& music, NoteEntry entry) {
 
 bool musicEngineRunning(const MusicState& music) { return music.running; }
 
-std::uint64_t nextMusicTickClocks(const MachineState& pc) {
+std::uint64_t nextMusicTickClocks(const MachineState& pc, std::uint32_t ticksAhead) {
     const std::uint64_t since = pc.session.nowClocks - pc.music.startedAtClocks;
-    return pc.music.startedAtClocks + (since / kMusicTimerDivisor + 1) * kMusicTimerDivisor;
+    return pc.music.startedAtClocks + (since / kMusicTimerDivisor + ticksAhead) * kMusicTimerDivisor;
 }
 
 void startMusicEngine(MachineState& pc) {

@@ -31,7 +31,7 @@ void startMusicEngine(MachineState& pc);
 void stopMusicEngine(MachineState& pc);
 // One timer tick of the engine; the passing of machine time calls it at every channel-0 period.
 void musicEngineTick(MachineState& pc);
-// The machine time of the engine's next tick after now.
-std::uint64_t nextMusicTickClocks(const MachineState& pc);
+// The machine time of the engine's next tick after now, or of the ticksAhead-th.
+std::uint64_t nextMusicTickClocks(const MachineState& pc, std::uint32_t ticksAhead = 1);
 
 }  // namespace machine
