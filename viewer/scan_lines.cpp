@@ -193,19 +193,44 @@ void putPlaneBytes(machine::VgaState& vga, std::uint32_t offset, std::uint64_t e
 }
 
 #if defined(__SSE2__)
-// Each group of 8 pixels in reverse order, so that the mask of top bits below has the first
-// pixel of a group in bit 7 of its byte, as the plane byte wants it.
-__m128i reversedGroupsOf8(__m128i pixels) {
+// Bit k of 16 pixels, the first of each group of 8 in bit 7 of its byte, makes two plane bytes
+// at once: the top bits of the 16 bytes. With each group of 8 pixels in reverse order (words
+// reversed, then the two bytes of each word in each other's place) and shifted up by 4, bit 3
+// is on top of each byte; each byte doubled brings the next plane's bit up, with no shift per
+// plane. The byte exchange and the shift by 4 are done at once: the word times 2^12 puts the
+// low byte's bits 0-3 on top of the high byte, the high half of that product the high byte's
+// bits 0-3 on top of the low byte (the bits left below them never reach the top).
+__m128i plane3OnTop(__m128i pixels) {
     const __m128i words = _mm_shufflehi_epi16(_mm_shufflelo_epi16(pixels, 0x1B), 0x1B);
-    return _mm_or_si128(_mm_slli_epi16(words, 8), _mm_srli_epi16(words, 8));
+    const __m128i by4096 = _mm_set1_epi16(0x1000);
+    return _mm_or_si128(_mm_mullo_epi16(words, by4096), _mm_mulhi_epu16(words, by4096));
 }
 
-// Bit k of 16 pixels is the top bit of each byte once shifted up by 7 - k: the two plane bytes
-// at once, the first in the low byte of the mask.
-template <int k>
-void putPlaneBytes16(machine::VgaState& vga, std::uint32_t offset, __m128i reversed) {
-    const auto bits = static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_slli_epi16(reversed, 7 - k)));
-    std::memcpy(&vga.planes[k][offset], &bits, sizeof bits);
+__m128i loadPixels16(const std::uint8_t* pixels) {
+    return plane3OnTop(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels)));
+}
+
+std::uint32_t planeBytesOf(__m128i bits) { return static_cast<std::uint32_t>(_mm_movemask_epi8(bits)); }
+
+// 32 pixels: four bytes of each plane in one store.
+void putPlaneBytes32(machine::VgaState& vga, std::uint32_t offset, const std::uint8_t* pixels) {
+    __m128i first = loadPixels16(pixels);
+    __m128i second = loadPixels16(pixels + 16);
+    for (int k = 3; k >= 0; --k) {
+        const std::uint32_t planeBytes = planeBytesOf(first) | planeBytesOf(second) << 16;
+        std::memcpy(&vga.planes[k][offset], &planeBytes, sizeof planeBytes);
+        first = _mm_add_epi8(first, first);
+        second = _mm_add_epi8(second, second);
+    }
+}
+
+void putPlaneBytes16(machine::VgaState& vga, std::uint32_t offset, const std::uint8_t* pixels) {
+    __m128i bits = loadPixels16(pixels);
+    for (int k = 3; k >= 0; --k) {
+        const auto planeBytes = static_cast<std::uint16_t>(planeBytesOf(bits));
+        std::memcpy(&vga.planes[k][offset], &planeBytes, sizeof planeBytes);
+        bits = _mm_add_epi8(bits, bits);
+    }
 }
 #endif
 
@@ -242,12 +267,12 @@ bool planar16IntoPlanes(machine::VgaState& vga, const ScanRun& run) {
         ++offset;
     }
 #if defined(__SSE2__)
-    for (; left >= 16; left -= 16, pixels += 16, offset += 2) {
-        const __m128i v = reversedGroupsOf8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels)));
-        putPlaneBytes16<0>(vga, offset, v);
-        putPlaneBytes16<1>(vga, offset, v);
-        putPlaneBytes16<2>(vga, offset, v);
-        putPlaneBytes16<3>(vga, offset, v);
+    for (; left >= 32; left -= 32, pixels += 32, offset += 4) putPlaneBytes32(vga, offset, pixels);
+    if (left >= 16) {
+        putPlaneBytes16(vga, offset, pixels);
+        left -= 16;
+        pixels += 16;
+        offset += 2;
     }
 #endif
     for (; left >= 8; left -= 8, pixels += 8, ++offset) putPlaneBytes(vga, offset, loadPixels(pixels, 8));

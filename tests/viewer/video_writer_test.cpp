@@ -142,6 +142,7 @@ INSTANTIATE_TEST_SUITE_P(EveryKind, DirectWritesTest,
                                          RunCase{kPlanar16, 0x12, 80, 8, 1, 7},      //
                                          RunCase{kPlanar16, 0x12, 80, 1, 479, 639},  //
                                          RunCase{kPlanar16, 0x12, 80, 3, 0, 29},     //
+                                         RunCase{kPlanar16, 0x12, 80, 16, 100, 37},  //
                                          RunCase{kPlanar16, 0x0D, 40, 6, 199, 2},    //
                                          RunCase{kPlanar16, 0x10, 80, 15, 349, 17}));
 
