@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "host/frame_schedule.h"
 #include "host/gamepad.h"
 #include "host/screen_fit.h"
 #include "host/sdl_keys.h"
@@ -27,8 +28,16 @@
 
 namespace {
 
-constexpr Uint64 kFrameMs = 16;
 constexpr int kEventWaitMs = 5;
+
+double secondsNow() {
+    return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+int refreshRateOf(SDL_Window* window) {
+    SDL_DisplayMode mode{};
+    return SDL_GetWindowDisplayMode(window, &mode) == 0 ? mode.refresh_rate : 0;
+}
 
 }  // namespace
 
@@ -71,7 +80,8 @@ struct FrostWindow {
     bool closeRequested = false;
     bool screenshotRequested = false;
     bool needsPresent = true;
-    Uint64 lastFrameMs = 0;
+    // Made once the renderer says whether its presents wait for the display's refresh.
+    std::optional<host::FrameSchedule> frames;
 };
 
 std::string FrostWindow::openWindow() {
@@ -92,12 +102,18 @@ std::string FrostWindow::openWindow() {
                          (settings.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     window = SDL_CreateWindow("Frostvelline 3.3", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, settings.width,
                               settings.height, flags);
-    if (window != nullptr) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_TARGETTEXTURE);
+    // Presents that wait for the display's refresh do not tear. Where SDL cannot sync to the
+    // display it keeps the pace itself, and a renderer that refuses vsync is taken without it.
+    if (window != nullptr) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_TARGETTEXTURE | SDL_RENDERER_PRESENTVSYNC);
+    if (window != nullptr && renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_TARGETTEXTURE);
     if (renderer == nullptr) {
         std::string error = SDL_GetError();
         closeWindow();
         return error;
     }
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer, &info);
+    frames.emplace(refreshRateOf(window), (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0);
     // The characters come from the desktop's layout.
     SDL_StartTextInput();
     sound = host::SoundDevice::open(*program.host, programName);
@@ -139,8 +155,11 @@ void FrostWindow::run(std::promise<std::string>& opened) {
     opened.set_value(error);
     if (!error.empty()) return;
     while (!stop) {
+        // Woken in time for the next frame, or sooner by an event.
+        const double untilFrame = frames->next() - secondsNow();
+        const int waitMs = untilFrame <= 0 ? 0 : std::min(kEventWaitMs, static_cast<int>(untilFrame * 1000) + 1);
         SDL_Event event;
-        if (SDL_WaitEventTimeout(&event, kEventWaitMs) != 0) {
+        if ((waitMs == 0 ? SDL_PollEvent(&event) : SDL_WaitEventTimeout(&event, waitMs)) != 0) {
             handle(event);
             while (SDL_PollEvent(&event) != 0) handle(event);
         }
@@ -164,6 +183,8 @@ void FrostWindow::handle(const SDL_Event& event) {
             settings.height = event.window.data2;
         }
         minimised = (flags & SDL_WINDOW_MINIMIZED) != 0;
+        if (event.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED)
+            frames.emplace(refreshRateOf(window), frames->synced());
         if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
             everFocused = true;
             unfocused = false;
@@ -231,9 +252,10 @@ void FrostWindow::handleKey(const SDL_KeyboardEvent& event) {
     layoutTyping.keyDown(event, SDL_IsTextInputActive() == SDL_TRUE, typed);
 }
 
+// Machine time never waits for the display: a frame is only looked at, whenever it is asked for.
 void FrostWindow::serveMachine() {
-    const Uint64 nowMs = SDL_GetTicks64();
-    const bool frameDue = !minimised && nowMs - lastFrameMs >= kFrameMs;
+    const double now = secondsNow();
+    const bool frameDue = !minimised && frames->due(now);
     if (!frameDue && !closeRequested && typed.empty() && !screenshotRequested) return;
     FrostWindowTurn turn;
     turn.keys = typed.data();
@@ -248,7 +270,7 @@ void FrostWindow::serveMachine() {
         closeRequested = false;
     }
     screenshotRequested = false;
-    if (frameDue) lastFrameMs = nowMs;
+    if (frameDue) frames->frameTaken(now);
     if (view.changed) needsPresent = true;
     shown = view;
 }
@@ -300,6 +322,7 @@ void FrostWindow::present() {
     SDL_RenderClear(renderer);
     SDL_RenderCopy(renderer, source, nullptr, &target);
     SDL_RenderPresent(renderer);
+    frames->presented(secondsNow());
 }
 
 namespace {
