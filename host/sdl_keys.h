@@ -12,7 +12,7 @@
 namespace host {
 
 // The key as the PC's US layout would queue it; nothing for modifier keys, for keys the PC
-// keyboard does not have, for the window's own keys (F7 to F12), and while Ctrl, Alt or the
+// keyboard does not have, for the window's own keys (F1, F7 to F12), and while Ctrl, Alt or the
 // Windows key is held.
 std::optional<FrostKeyPress> pcKeyFor(const SDL_Keysym& keysym);
 

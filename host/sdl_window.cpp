@@ -1,6 +1,7 @@
 // The window module: an SDL window on a thread of its own that shows the display at 4:3, plays
 // the speaker and types the keyboard's keys (characters by the desktop's layout) and the
-// gamepads', with the player's comforts around it. Alt+Enter: fullscreen. F7, F8: softer,
+// gamepads', with the player's comforts around it. F1: the window's keys in its title.
+// Alt+Enter: fullscreen. F7, F8: softer,
 // louder (held, they go on). F9: mute. F10: the gentle filter. F11: crisp or smooth scaling.
 // F12: a screenshot. Minimised, or without the focus it had, the machine pauses. Closing the
 // window ends the session and remembers the window and its comforts for the next run.
@@ -25,6 +26,7 @@
 #include "host/sound_device.h"
 #include "host/window_module.h"
 #include "host/window_settings.h"
+#include "host/window_title.h"
 
 namespace {
 
@@ -53,6 +55,7 @@ struct FrostWindow {
     void present();
     void rememberSettings();
     void listen();
+    void showTitle();
 
     FrostWindowProgram program;
     std::string programName;
@@ -73,6 +76,7 @@ struct FrostWindow {
     FrostFrameView shown;
     std::vector<FrostKeyPress> typed;  // waiting for the next turn at the machine
     host::LayoutTyping layoutTyping;
+    bool keysShown = false;  // F1: the window's keys in its title
     bool minimised = false;
     bool everFocused = false;
     bool unfocused = false;  // lost the focus it had: the machine stands still as when minimised
@@ -100,7 +104,7 @@ std::string FrostWindow::openWindow() {
     if (start == "1" || start == "0") settings.fullscreen = start == "1";
     const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
                          (settings.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    window = SDL_CreateWindow("Frostvelline 3.3", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, settings.width,
+    window = SDL_CreateWindow(host::windowTitle(settings, keysShown).c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, settings.width,
                               settings.height, flags);
     // Presents that wait for the display's refresh do not tear. Where SDL cannot sync to the
     // display it keeps the pace itself, and a renderer that refuses vsync is taken without it.
@@ -139,7 +143,10 @@ void FrostWindow::closeWindow() {
 
 void FrostWindow::listen() {
     if (sound) sound->listen(settings.muted, settings.filtered, settings.volume);
+    showTitle();
 }
+
+void FrostWindow::showTitle() { SDL_SetWindowTitle(window, host::windowTitle(settings, keysShown).c_str()); }
 
 // Only what changed is written, so a player who never touches the window leaves no file.
 void FrostWindow::rememberSettings() {
@@ -219,9 +226,14 @@ void FrostWindow::handleKey(const SDL_KeyboardEvent& event) {
         }
         return;
     }
-    const bool windowKey = key.scancode >= SDL_SCANCODE_F7 && key.scancode <= SDL_SCANCODE_F12;
+    const bool windowKey =
+        key.scancode == SDL_SCANCODE_F1 || (key.scancode >= SDL_SCANCODE_F7 && key.scancode <= SDL_SCANCODE_F12);
     if (windowKey) layoutTyping.keptByWindow();
     switch (key.scancode) {
+    case SDL_SCANCODE_F1:
+        if (first) keysShown = !keysShown;
+        showTitle();
+        return;
     case SDL_SCANCODE_F7:
         settings.volume = std::max(settings.volume - 1, host::kSoftestVolume);
         listen();
@@ -241,6 +253,7 @@ void FrostWindow::handleKey(const SDL_KeyboardEvent& event) {
     case SDL_SCANCODE_F11:
         if (first) settings.smooth = !settings.smooth;
         needsPresent = true;
+        showTitle();
         return;
     case SDL_SCANCODE_F12:
         if (first) screenshotRequested = true;

@@ -67,6 +67,7 @@ void printHelp(const fs::path& playerFolder, const fs::path& dataFolder) {
         "  at the name prompt     your name and Enter; QUIT or EXIT leaves at once\n"
         "\n"
         "In the window:\n"
+        "  F1                     these keys in the window's title, and how each stands\n"
         "  Alt+Enter              fullscreen on and off\n"
         "  F7, F8                 the speaker softer, louder\n"
         "  F9                     speaker sound off and on\n"

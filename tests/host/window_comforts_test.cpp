@@ -1,7 +1,7 @@
 // The window's comforts under a virtual X server, with a window manager where they need one:
 // Alt+Enter and the window's size remembered for the next run, F9 and F10 on what is heard,
-// mute, filter, scaling and volume remembered for the next run, and machine time standing
-// still while the window is minimised.
+// mute, filter, scaling and volume remembered for the next run, F1's keys in the title, and
+// machine time standing still while the window is minimised.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -228,6 +228,30 @@ TEST_F(WindowComforts, MuteFilterScalingAndVolumeChosenInOneRunAreInForceInTheNe
     EXPECT_NEAR(peakOf(heard[0]), peakOf(expected), peakOf(expected) / 20) << describe(heard);
     EXPECT_NEAR(rootMeanSquareOf(withoutSilence(heard[0])), rootMeanSquareOf(expected), rootMeanSquareOf(expected) / 20);
     EXPECT_EQ(host::loadWindowSettings(settings), (host::WindowSettings{.filtered = true, .smooth = true, .volume = 3}));
+}
+
+TEST_F(WindowComforts, F1ShowsTheWindowsKeysInItsTitleAndNoneOfThemReachesTheProgram) {
+    const pid_t probe = startProbe("mode13; fill 4; key", {"XDG_CONFIG_HOME=" + (folder_ / "config").string()});
+    ASSERT_GT(probe, 0);
+    const bool shown = screenShowing(egaColour(4)).has_value();
+    if (!shown) kill(probe, SIGKILL);
+    ASSERT_TRUE(shown) << testsupport::readFile(folder_ / "probe.out.err");
+    const std::string id = windowId();
+    // The title as it stands once the window has taken the keys.
+    const auto titleHas = [&](const std::string& wanted) {
+        return untilTrue([&] { return windowName(id).find(wanted) != std::string::npos; });
+    };
+    EXPECT_TRUE(titleHas("Frostvelline 3.3 (F1: the window's keys)")) << windowName(id);
+    EXPECT_EQ(xdotool("windowfocus --sync " + id + " key F1"), 0);
+    EXPECT_TRUE(titleHas("F7/F8 volume 5 of 5, F9 sound on, F10 filter off, F11 crisp")) << windowName(id);
+    EXPECT_EQ(xdotool("key F7 F9 F11"), 0);
+    EXPECT_TRUE(titleHas("F7/F8 volume 4 of 5, F9 sound off, F10 filter off, F11 smooth")) << windowName(id);
+    EXPECT_EQ(xdotool("key F1"), 0);
+    EXPECT_TRUE(titleHas("Frostvelline 3.3 (F1: the window's keys)")) << windowName(id);
+    EXPECT_EQ(xdotool("key x"), 0);
+    const std::optional<int> status = hosttest::waitForExit(probe);
+    ASSERT_TRUE(status);
+    EXPECT_EQ(testsupport::readFile(folder_ / "probe.out"), "key 120 45\n") << "a window key reached the program";
 }
 
 TEST_F(WindowComforts, MachineTimeStandsStillWhileTheWindowIsMinimised) {

@@ -205,16 +205,37 @@ int WindowUnderXvfb::xdotool(const std::string& arguments) const {
     return std::system(("DISPLAY=" + display_ + " xdotool " + arguments + " >/dev/null 2>&1").c_str());
 }
 
-std::string WindowUnderXvfb::windowId() const {
-    const std::string command = "DISPLAY=" + display_ + " xdotool search --sync --name Frostvelline";
-    std::string id;
+namespace {
+
+// The first line xdotool prints, without its end.
+std::string firstLineOf(const std::string& command) {
+    std::string line;
     if (FILE* out = popen(command.c_str(), "r")) {
-        char line[64] = {};
-        if (std::fgets(line, sizeof line, out) != nullptr) id = line;
+        char text[512] = {};
+        if (std::fgets(text, sizeof text, out) != nullptr) line = text;
         pclose(out);
     }
-    while (!id.empty() && (id.back() == '\n' || id.back() == ' ')) id.pop_back();
-    return id;
+    while (!line.empty() && (line.back() == '\n' || line.back() == ' ')) line.pop_back();
+    return line;
+}
+
+}  // namespace
+
+std::string WindowUnderXvfb::windowId() const {
+    return firstLineOf("DISPLAY=" + display_ + " xdotool search --sync --name Frostvelline");
+}
+
+std::string WindowUnderXvfb::windowName(const std::string& id) const {
+    return firstLineOf("DISPLAY=" + display_ + " xdotool getwindowname " + id + " 2>/dev/null");
+}
+
+bool WindowUnderXvfb::untilTrue(const std::function<bool()>& condition) {
+    const auto giveUp = std::chrono::steady_clock::now() + kPatience;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > giveUp) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return true;
 }
 
 }  // namespace hosttest

@@ -71,6 +71,10 @@ protected:
     int xdotool(const std::string& arguments) const;
     // The id of the session's window, once it is there.
     std::string windowId() const;
+    // The title of a window.
+    std::string windowName(const std::string& id) const;
+    // Waits until the condition holds; false when it never did.
+    static bool untilTrue(const std::function<bool()>& condition);
 
     std::filesystem::path folder_;
     std::string display_;
