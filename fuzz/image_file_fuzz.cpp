@@ -12,6 +12,7 @@
 #include "console/image_file.h"
 #include "fuzz/fuzz_bodies.h"
 #include "fuzz/fuzz_support.h"
+#include "game/image_files.h"
 #include "host/in_process_session.h"
 #include "tests/support/run_time_errors.h"
 
@@ -24,7 +25,9 @@ struct Place {
     float y = 0;
 };
 
-constexpr int kStorageElements[] = {1000, 3000, 2110, 2630, 1, 7};
+// The game's arrays, and two far smaller than any block.
+constexpr int kStorageElements[] = {game::kPoseElements, game::kSkierElements, game::kSmallElements,
+                                    game::kLargeElements, 1, 7};
 constexpr int kElementChoices[] = {1, 1001, 2001, -1, 0};  // -1: the storage's last element
 constexpr Place kPlaces[] = {{0, 0}, {208, 0}, {320, 250}, {639, 349}, {-1, 0}, {0, -1}, {10.5f, 3.5f}, {600, 300}};
 

@@ -23,8 +23,8 @@ Answer readAnswer(Game& g) {
 }  // namespace
 
 Next gameOverDialog(Game& g) {
-    drawImage(g, 280, 120, 37, BlockAction::replace);
-    drawImage(g, 280, 193, 36, BlockAction::replace);
+    drawImage(g, kGameOverUpper);
+    drawImage(g, kGameOverLower);
     g.con.setCursor(15, 47);
     if (readAnswer(g) == Answer::no) {
         g.con.printText("N", true);
@@ -34,21 +34,21 @@ Next gameOverDialog(Game& g) {
     g.con.printText("Y", true);
     g.s.tickCount = 0;
     g.s.tries = 5;
-    drawImage(g, 492, 190, 26, BlockAction::replace);
+    drawImage(g, kPlainHighScore);
     g.s.level = 1;
     g.s.score = 0;
     return Next::runStart;
 }
 
 void pauseDialog(Game& g) {
-    drawImage(g, 280, 140, 23, BlockAction::replace);
+    drawImage(g, kPauseBanner);
     while (g.con.readKey() != "\r") {
     }
-    drawImage(g, 280, 140, 23, BlockAction::bitXor);
+    drawImage(g, takenAway(kPauseBanner));
 }
 
 void quitDialog(Game& g) {
-    drawImage(g, 300, 131, 40, BlockAction::replace);
+    drawImage(g, kQuitDialog);
     g.con.setCursor(13, 43);
     if (readAnswer(g) == Answer::yes) {
         g.con.printText("Y", false);
@@ -58,7 +58,7 @@ void quitDialog(Game& g) {
     g.con.printText("N", false);
     g.con.setCursor(13, 43);
     g.con.printText(" ", false);
-    drawImage(g, 300, 131, 40, BlockAction::bitXor);
+    drawImage(g, takenAway(kQuitDialog));
 }
 
 }  // namespace game

@@ -9,6 +9,7 @@
 #include "console/files.h"
 #include "console/program_control.h"
 #include "game/game_state.h"
+#include "game/image_files.h"
 
 namespace game {
 
@@ -27,8 +28,6 @@ struct Game {
     GameState s;
     std::string lastFileName;  // named on standard error when the error trap ends the game
 };
-
-using console::BlockAction;
 
 // Where a step goes on when it does not return into the tick that called it.
 enum class Next { levelStart, runStart, tick, gameOver, levelEnd };
@@ -49,6 +48,8 @@ int runGame(Game& g);
 // Steps, grouped by the file that holds them.
 Next levelStart(Game& g);
 void titleAndNamePrompt(Game& g);
+// The title screen's own array for one of its files.
+std::optional<console::BlockStorage>& titleArray(GameState& s, int imageNumber);
 void drawPlayfield(Game& g);
 Next runStart(Game& g);
 Next tick(Game& g);
@@ -66,10 +67,10 @@ Next endOfLevel(Game& g);
 
 // Draws one of the game's blocks, remembering its file for the error report.
 void drawImage(Game& g, float x, float y, int imageNumber, BlockAction action);
+void drawImage(Game& g, const BlockPlace& place);
 // The skier on its row in its pose, the pose's file remembered likewise.
 void drawSkier(Game& g, BlockAction action);
 // Shows a picture through a viewer, remembering the command line for the error report.
 void showPicture(Game& g, const std::string& commandLine);
-std::string imageFileName(int imageNumber);
 
 }  // namespace game

@@ -6,11 +6,9 @@
 #include <string>
 
 #include "console/image_block.h"
+#include "game/image_files.h"
 
 namespace game {
-
-// The further image arrays, indexed by the number in their file's name ("Skavrn.008" is 8).
-inline constexpr int kLastImage = 40;
 
 struct GameState {
     float level = 0;

@@ -14,38 +14,26 @@ std::string upperCase(std::string text) {
     return text;
 }
 
-void drawTitleBlock(Game& g, float x, float y, const std::optional<console::BlockStorage>& storage,
-                    const char* fileName) {
-    g.lastFileName = fileName;
-    g.con.drawBlock(x, y, *storage, 1, BlockAction::bitXor);
+void drawTitleBlock(Game& g, const BlockPlace& block) {
+    g.lastFileName = imageFileName(block.number);
+    g.con.drawBlock(block.x, block.y, *titleArray(g.s, block.number), 1, block.action);
 }
 
-struct PanelBlock {
-    int imageNumber;
-    float x, y;
-    BlockAction action;
-};
-
-constexpr BlockAction kXor = BlockAction::bitXor;
-constexpr BlockAction kReplace = BlockAction::replace;
-
-constexpr PanelBlock kPanelBlocks[] = {
-    {9, 50, 10, kXor},      {8, 52, 249, kXor},     {10, 50, 148, kXor},    {11, 464, 10, kXor},
-    {12, 555, 11, kXor},    {13, 464, 38, kXor},    {12, 555, 39, kXor},    {14, 464, 66, kXor},
-    {15, 555, 66, kXor},    {19, 464, 86, kXor},    {15, 555, 94, kXor},    {16, 464, 114, kXor},
-    {20, 490, 230, kXor},   {24, 52, 182, kReplace}, {26, 492, 190, kReplace}, {28, 52, 125, kReplace},
-    {35, 464, 151, kReplace},
-};
-
 }  // namespace
+
+std::optional<console::BlockStorage>& titleArray(GameState& s, int imageNumber) {
+    switch (imageNumber) {
+        case 17: return s.titleLabel;
+        case 18: return s.titleField;
+        default: return s.titleNameFrame;
+    }
+}
 
 void titleAndNamePrompt(Game& g) {
     g.con.clearScreen();
     // One pixel past the screen on both sides: the fill is clipped to exactly the whole screen.
     g.con.fillBox(0, 0, 640, 350, 7);
-    drawTitleBlock(g, 31, 142, g.s.titleLabel, "Skavrn.017");
-    for (float x : {122.0f, 212.0f, 302.0f, 392.0f}) drawTitleBlock(g, x, 149, g.s.titleField, "Skavrn.018");
-    drawTitleBlock(g, 482, 151, g.s.titleNameFrame, "Skavrn.012");
+    for (const BlockPlace& block : kTitleBlocks) drawTitleBlock(g, block);
 
     for (;;) {
         g.con.setTextColour(15, {});
@@ -66,8 +54,10 @@ void drawPlayfield(Game& g) {
     g.con.clearScreen();
     g.con.fillBox(0, 0, 207, 349, 7);
     g.con.fillBox(446, 0, 639, 349, 7);
-    for (const PanelBlock& block : kPanelBlocks) drawImage(g, block.x, block.y, block.imageNumber, block.action);
+    for (const BlockPlace& block : kPlayfieldBlocks) drawImage(g, block);
 }
+
+void drawImage(Game& g, const BlockPlace& place) { drawImage(g, place.x, place.y, place.number, place.action); }
 
 void drawImage(Game& g, float x, float y, int imageNumber, BlockAction action) {
     g.lastFileName = imageFileName(imageNumber);

@@ -22,21 +22,21 @@ void printStatus(Game& g, int row, int column, float value) {
 }
 
 // A record's notice comes with a beep, once until its flag is cleared.
-void showNotice(Game& g, float& shown, float x, float y, int imageNumber) {
+void showNotice(Game& g, float& shown, const BlockPlace& notice) {
     if (shown == 1) return;
-    drawImage(g, x, y, imageNumber, BlockAction::replace);
+    drawImage(g, notice);
     g.con.beep();
     shown = 1;
 }
 
 void highScoreNotice(Game& g) {
     g.s.highScore = g.s.score;
-    showNotice(g, g.s.scoreNoticeShown, 492, 190, 27);
+    showNotice(g, g.s.scoreNoticeShown, kNewHighScore);
 }
 
 void longestTimeNotice(Game& g) {
     g.s.longestTime = g.s.elapsedTime;
-    showNotice(g, g.s.timeNoticeShown, 52, 125, 29);
+    showNotice(g, g.s.timeNoticeShown, kNewLongestTime);
 }
 
 Next collision(Game& g) {
@@ -44,8 +44,8 @@ Next collision(Game& g) {
     s.tries = s.tries - 1;
     s.score = s.score - 2;
     if (s.tries == -1) return Next::gameOver;
-    drawImage(g, 280, 140, 22, BlockAction::replace);
-    drawImage(g, 52, 125, 28, BlockAction::replace);
+    drawImage(g, kCrashPicture);
+    drawImage(g, kPlainLongestTime);
     s.timeNoticeShown = 0;
     g.con.sleepSeconds(1);
     g.con.setCursor(2, 65);

@@ -13,13 +13,6 @@ namespace assets {
 
 namespace {
 
-constexpr int kPoseBytes = 4000;
-constexpr int kLargeBytes = 10520;
-constexpr int kSmallBytes = 8440;
-
-constexpr console::BlockAction kReplace = console::BlockAction::replace;
-constexpr console::BlockAction kXor = console::BlockAction::bitXor;
-
 // The status numbers stand in 8 x 14 text cells; every field is sunk around one text row, with
 // a black pixel row above and below the cells and its dark left edge 3 pixels before the first
 // cell. It runs on through the end pieces, far enough for the longest numbers.
@@ -189,59 +182,47 @@ ArtSources loadArtSources(const std::string& artFolder) {
 std::vector<BlockArt> buildBlocks(const ArtSources& art) {
     const auto& sprite = [&](const char* name) -> const Canvas& { return art.sprites.at(name); };
     std::vector<BlockArt> blocks;
-    auto add = [&](std::string file, Canvas seen, bool xorOnGrey, int bytes, std::vector<Placement> places,
-                   std::string role) {
-        blocks.push_back({std::move(file), std::move(seen), xorOnGrey, bytes, std::move(places), std::move(role)});
+    auto add = [&](int number, Canvas seen, bool xorOnGrey, std::string role) {
+        std::vector<game::BlockPlace> places;
+        for (const auto& table : game::kFixedPlaces)
+            for (const game::BlockPlace& place : table)
+                if (place.number == number) places.push_back(place);
+        blocks.push_back({number, game::imageFileName(number), std::move(seen), xorOnGrey, std::move(places),
+                          std::move(role)});
     };
     const Canvas skierLeft = sprite("skier_left");
     // The moving blocks have no fixed place; the mock playfield shows them at places of its own.
-    add("SKAVRN.003", eraser(), false, kPoseBytes, {}, "object eraser");
-    add("SKAVRN.004", slopeBlock(sprite("pine"), 25, 40, 0, 10), false, kPoseBytes, {}, "the moving object");
-    add("SKAVRN.005", slopeBlock(skierLeft, 22, 50, 5, 14), false, kPoseBytes, {}, "skier steering left");
-    add("SKAVRN.006", slopeBlock(sprite("skier_straight"), 22, 50, 5, 14), false, kPoseBytes, {},
-        "skier straight");
-    add("SKAVRN.007", slopeBlock(mirrored(skierLeft), 22, 50, 5, 14), false, kPoseBytes, {},
-        "skier steering right");
-    add("Skavrn.008", snowmanPicture(art), true, kLargeBytes, {{52, 249, kXor}}, "left panel picture");
-    add("Skavrn.009", logoPicture(art), true, kLargeBytes, {{50, 10, kXor}}, "left panel logo");
-    add("Skavrn.010", keyHelpPicture(art), true, kSmallBytes, {{50, 148, kXor}}, "left panel keys");
-    add("Skavrn.011", labelBlock(art, "TIME", 22, 4, 512, false), true, kSmallBytes, {{464, 10, kXor}},
-        "time label");
-    add("Skavrn.012", endPiece(20, 3), true, kSmallBytes, {{555, 11, kXor}, {555, 39, kXor}, {482, 151, kXor}},
-        "field end piece (time, score, name)");
-    add("Skavrn.013", labelBlock(art, "SCORE", 22, 4, 512, false), true, kSmallBytes, {{464, 38, kXor}},
-        "score label");
-    add("Skavrn.014", labelBlock(art, "HIGH", 20, 4, 512, false), true, kSmallBytes, {{464, 66, kXor}},
-        "highest score label");
-    add("Skavrn.015", endPiece(20, 4), true, kSmallBytes, {{555, 66, kXor}, {555, 94, kXor}},
-        "field end piece (records)");
-    add("Skavrn.016", labelBlock(art, "TRIES", 28, 12, 512, true), true, kSmallBytes, {{464, 114, kXor}},
-        "tries label");
-    add("Skavrn.017", titleCaption(art), true, kSmallBytes, {{31, 142, kXor}}, "title: name label");
-    add("Skavrn.018", titleFieldPiece(), true, kSmallBytes,
-        {{122, 149, kXor}, {212, 149, kXor}, {302, 149, kXor}, {392, 149, kXor}}, "title: name field");
-    add("Skavrn.019", labelBlock(art, "LONGEST", 28, 12, 536, false), true, kSmallBytes, {{464, 86, kXor}},
-        "longest time label");
-    add("Skavrn.020", gondolaPicture(art), true, kLargeBytes, {{490, 230, kXor}}, "right panel picture");
-    add("Skavrn.022", crashPicture(art), false, kLargeBytes, {{280, 140, kReplace}}, "collision picture");
-    add("Skavrn.023", pauseBanner(art), false, kSmallBytes, {{280, 140, kReplace}, {280, 140, kXor}},
-        "pause banner");
-    add("Skavrn.024", chaletPicture(art), false, kSmallBytes, {{52, 182, kReplace}}, "left panel picture");
-    add("Skavrn.026", notice(art, 102, 38, {"HIGH SCORE"}, false, "trophy"), false, kSmallBytes,
-        {{492, 190, kReplace}}, "high score notice, plain");
-    add("Skavrn.027", notice(art, 102, 38, {"NEW", "HIGH", "SCORE!"}, true, "trophy"), false, kSmallBytes,
-        {{492, 190, kReplace}}, "new high score");
-    add("Skavrn.028", notice(art, 104, 22, {"LONGEST TIME"}, false, "clock"), false, kSmallBytes,
-        {{52, 125, kReplace}}, "longest time notice, plain");
-    add("Skavrn.029", notice(art, 104, 22, {"NEW LONGEST", "TIME!"}, true, "clock"), false, kSmallBytes,
-        {{52, 125, kReplace}}, "new longest time");
-    add("Skavrn.032", sprite("banner_red"), false, kSmallBytes, {}, "finish banner, piece 1");
-    add("Skavrn.033", sprite("banner_yellow"), false, kSmallBytes, {}, "finish banner, piece 2");
-    add("Skavrn.035", labelBlock(art, "LEVEL", 20, 3, 512, true), false, kSmallBytes, {{464, 151, kReplace}},
-        "level label");
-    add("Skavrn.037", gameOverUpper(art), false, kLargeBytes, {{280, 120, kReplace}}, "game over, upper");
-    add("Skavrn.036", gameOverLower(art), false, kSmallBytes, {{280, 193, kReplace}}, "game over, lower");
-    add("Skavrn.040", quitDialog(art), false, kSmallBytes, {{300, 131, kReplace}, {300, 131, kXor}}, "quit dialog");
+    add(3, eraser(), false, "object eraser");
+    add(4, slopeBlock(sprite("pine"), 25, 40, 0, 10), false, "the moving object");
+    add(5, slopeBlock(skierLeft, 22, 50, 5, 14), false, "skier steering left");
+    add(6, slopeBlock(sprite("skier_straight"), 22, 50, 5, 14), false, "skier straight");
+    add(7, slopeBlock(mirrored(skierLeft), 22, 50, 5, 14), false, "skier steering right");
+    add(8, snowmanPicture(art), true, "left panel picture");
+    add(9, logoPicture(art), true, "left panel logo");
+    add(10, keyHelpPicture(art), true, "left panel keys");
+    add(11, labelBlock(art, "TIME", 22, 4, 512, false), true, "time label");
+    add(12, endPiece(20, 3), true, "field end piece (time, score, name)");
+    add(13, labelBlock(art, "SCORE", 22, 4, 512, false), true, "score label");
+    add(14, labelBlock(art, "HIGH", 20, 4, 512, false), true, "highest score label");
+    add(15, endPiece(20, 4), true, "field end piece (records)");
+    add(16, labelBlock(art, "TRIES", 28, 12, 512, true), true, "tries label");
+    add(17, titleCaption(art), true, "title: name label");
+    add(18, titleFieldPiece(), true, "title: name field");
+    add(19, labelBlock(art, "LONGEST", 28, 12, 536, false), true, "longest time label");
+    add(20, gondolaPicture(art), true, "right panel picture");
+    add(22, crashPicture(art), false, "collision picture");
+    add(23, pauseBanner(art), false, "pause banner");
+    add(24, chaletPicture(art), false, "left panel picture");
+    add(26, notice(art, 102, 38, {"HIGH SCORE"}, false, "trophy"), false, "high score notice, plain");
+    add(27, notice(art, 102, 38, {"NEW", "HIGH", "SCORE!"}, true, "trophy"), false, "new high score");
+    add(28, notice(art, 104, 22, {"LONGEST TIME"}, false, "clock"), false, "longest time notice, plain");
+    add(29, notice(art, 104, 22, {"NEW LONGEST", "TIME!"}, true, "clock"), false, "new longest time");
+    add(32, sprite("banner_red"), false, "finish banner, piece 1");
+    add(33, sprite("banner_yellow"), false, "finish banner, piece 2");
+    add(35, labelBlock(art, "LEVEL", 20, 3, 512, true), false, "level label");
+    add(37, gameOverUpper(art), false, "game over, upper");
+    add(36, gameOverLower(art), false, "game over, lower");
+    add(40, quitDialog(art), false, "quit dialog");
     return blocks;
 }
 

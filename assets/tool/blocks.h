@@ -7,24 +7,18 @@
 
 #include "assets/tool/canvas.h"
 #include "assets/tool/lettering.h"
-#include "console/image_block.h"
+#include "game/image_files.h"
 
 namespace assets {
 
-struct Placement {
-    int x = 0;
-    int y = 0;
-    console::BlockAction action = console::BlockAction::replace;
-};
-
 struct BlockArt {
+    int number = 0;  // the number in the file's name
     std::string fileName;
     // The block as the player sees it. Blocks laid with xor onto the grey panels are designed in
     // the colours that will show there; the stored block is that XOR 7.
     Canvas seen;
     bool xorOnGrey = false;
-    int arrayBytes = 0;  // the room the game gives the file
-    std::vector<Placement> places;
+    std::vector<game::BlockPlace> places;  // every fixed place the game draws it, with its action
     std::string role;
 };
 

@@ -13,6 +13,7 @@
 #include "assets/tool/install.h"
 #include "assets/tool/pictures.h"
 #include "assets/tool/review.h"
+#include "game/image_files.h"
 
 namespace {
 
@@ -24,7 +25,8 @@ int build(const std::string& artFolder, const std::string& gameFolder, const std
     const std::vector<BlockArt> blocks = buildBlocks(sources);
     for (const BlockArt& block : blocks) {
         const Bytes file = imageFile(encodeBlock(storedBlock(block)));
-        if (int(file.size()) - 7 > block.arrayBytes)
+        // The block's width and height words and its planes fill the array the game loads it into.
+        if (int(file.size()) - 7 > 4 * game::imageRoom(block.number))
             throw std::runtime_error(block.fileName + " does not fit its array");
         installDataFile(gameFolder, block.fileName, file);
     }

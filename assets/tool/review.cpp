@@ -2,9 +2,11 @@
 #include "assets/tool/review.h"
 
 #include <algorithm>
+#include <span>
 #include <stdexcept>
 
 #include "assets/tool/panel_style.h"
+#include "game/image_files.h"
 
 namespace assets {
 
@@ -30,9 +32,10 @@ void draw(Canvas& screen, const BlockArt& block, int x, int y, console::BlockAct
         }
 }
 
-void drawAt(Canvas& screen, const std::vector<BlockArt>& blocks, const std::string& fileName) {
-    const BlockArt& block = find(blocks, fileName);
-    draw(screen, block, block.places.at(0).x, block.places.at(0).y, block.places.at(0).action);
+// Blocks at the game's places, in its order.
+void drawPlaces(Canvas& screen, const std::vector<BlockArt>& blocks, std::span<const game::BlockPlace> places) {
+    for (const game::BlockPlace& place : places)
+        draw(screen, find(blocks, game::imageFileName(place.number)), int(place.x), int(place.y), place.action);
 }
 
 // A stand-in for the game's text: white on black 8 x 14 cells at a text row and column.
@@ -49,18 +52,8 @@ Canvas mockPlayfield(const std::vector<BlockArt>& blocks, const Font& font) {
     Canvas screen(640, 350, ega::black);
     fillRect(screen, 0, 0, 207, 349, ega::grey);
     fillRect(screen, 446, 0, 639, 349, ega::grey);
-    for (const char* name : {"Skavrn.009", "Skavrn.008", "Skavrn.010", "Skavrn.011"}) drawAt(screen, blocks, name);
-    const BlockArt& end12 = find(blocks, "Skavrn.012");
-    const BlockArt& end15 = find(blocks, "Skavrn.015");
-    draw(screen, end12, 555, 11, console::BlockAction::bitXor);
-    drawAt(screen, blocks, "Skavrn.013");
-    draw(screen, end12, 555, 39, console::BlockAction::bitXor);
-    drawAt(screen, blocks, "Skavrn.014");
-    draw(screen, end15, 555, 66, console::BlockAction::bitXor);
-    drawAt(screen, blocks, "Skavrn.019");
-    draw(screen, end15, 555, 94, console::BlockAction::bitXor);
-    for (const char* name : {"Skavrn.016", "Skavrn.020", "Skavrn.024", "Skavrn.027", "Skavrn.028", "Skavrn.035"})
-        drawAt(screen, blocks, name);
+    drawPlaces(screen, blocks, game::kPlayfieldBlocks);
+    drawPlaces(screen, blocks, std::span(&game::kNewHighScore, 1));  // a notice lit, to judge it too
     printAt(screen, font, 12, 65, " 2 ");
     printAt(screen, font, 2, 65, " 42.3 ");
     printAt(screen, font, 4, 65, " 131 ");
@@ -76,10 +69,7 @@ Canvas mockPlayfield(const std::vector<BlockArt>& blocks, const Font& font) {
 
 Canvas mockTitle(const std::vector<BlockArt>& blocks, const Font& font) {
     Canvas screen(640, 350, ega::grey);
-    drawAt(screen, blocks, "Skavrn.017");
-    const BlockArt& piece = find(blocks, "Skavrn.018");
-    for (const Placement& p : piece.places) draw(screen, piece, p.x, p.y, p.action);
-    draw(screen, find(blocks, "Skavrn.012"), 482, 151, console::BlockAction::bitXor);
+    drawPlaces(screen, blocks, game::kTitleBlocks);
     printAt(screen, font, 12, 11, "INGRID");
     return screen;
 }

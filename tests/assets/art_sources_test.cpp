@@ -2,10 +2,13 @@
 // and drawBlock, exactly as the tool designed it.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "assets/tool/blocks.h"
 #include "assets/tool/panel_pictures.h"
 #include "assets/tool/panel_style.h"
 #include "assets/tool/pixel_grid.h"
+#include "game/image_files.h"
 #include "tests/console/console_fixture.h"
 
 namespace {
@@ -48,10 +51,9 @@ TEST_F(ImageFilesAsDesigned, EveryFileDrawsItsStoredBlockPixelForPixel) {
     con.setDisplayMode(9);
     const std::vector<assets::BlockArt> blocks =
         assets::buildBlocks(assets::loadArtSources(std::string(FROST_SOURCE_DIR) + "/assets/art"));
-    ASSERT_EQ(blocks.size(), 31u);
     for (const assets::BlockArt& block : blocks) {
         SCOPED_TRACE(block.fileName);
-        console::BlockStorage storage(1, block.arrayBytes / 4);
+        console::BlockStorage storage(1, game::imageRoom(block.number));
         console::loadImageFile(std::string(FROST_GAME_DIR) + "/" + block.fileName, storage, 1);
         con.clearScreen();
         con.drawBlock(0, 0, storage, 1, console::BlockAction::replace);
@@ -62,6 +64,16 @@ TEST_F(ImageFilesAsDesigned, EveryFileDrawsItsStoredBlockPixelForPixel) {
         EXPECT_EQ(wrong, 0);
         EXPECT_EQ(consoletest::pixelAt(pc, stored.width, 0), 0) << "drawn wider than the block";
     }
+}
+
+// The tool paints each file the game loads, once, and nothing else.
+TEST(ArtSources, TheToolPaintsExactlyTheImageFilesTheGameLoads) {
+    std::multiset<int> painted, loaded;
+    for (const assets::BlockArt& block : assets::buildBlocks(assets::loadArtSources(std::string(FROST_SOURCE_DIR) + "/assets/art")))
+        painted.insert(block.number);
+    for (int number = 0; number <= game::kLastImage; ++number)
+        if (game::imageRoom(number) > 0) loaded.insert(number);
+    EXPECT_EQ(painted, loaded);
 }
 
 // Blocks laid with xor on the grey panels are designed in the colours seen there.

@@ -1,5 +1,6 @@
 // The game's screen for the art tests: a console in the 640 x 350 mode, the image files of the
-// game folder loaded into storages of the sizes the game gives them, and pixel reads.
+// game folder loaded into storages of the sizes the game gives them, drawn at the game's places,
+// and pixel reads.
 #pragma once
 
 #include <map>
@@ -8,13 +9,10 @@
 #include <vector>
 
 #include "console/image_file.h"
+#include "game/image_files.h"
 #include "tests/console/console_fixture.h"
 
 namespace assetstest {
-
-inline constexpr int kPoseElements = 1000;  // 4000 bytes
-inline constexpr int kLargeElements = 2630;
-inline constexpr int kSmallElements = 2110;
 
 using console::BlockAction;
 
@@ -28,8 +26,13 @@ protected:
         console::loadImageFile(std::string(FROST_GAME_DIR) + "/" + fileName, *storage, 1);
         return *(storages[fileName] = std::move(storage));
     }
+    // The numbered file into an array of the room the game gives it.
+    console::BlockStorage& load(int number) { return load(game::imageFileName(number), game::imageRoom(number)); }
     void draw(const std::string& fileName, int x, int y, BlockAction action = BlockAction::replace) {
         con.drawBlock(float(x), float(y), *storages.at(fileName), 1, action);
+    }
+    void draw(const game::BlockPlace& place) {
+        con.drawBlock(place.x, place.y, *storages.at(game::imageFileName(place.number)), 1, place.action);
     }
     int pixel(int x, int y) const { return consoletest::pixelAt(pc, x, y); }
     void fill(int x1, int y1, int x2, int y2, int colour) { con.fillBox(float(x1), float(y1), float(x2), float(y2), colour); }

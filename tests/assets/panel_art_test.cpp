@@ -6,41 +6,17 @@
 namespace assetstest {
 namespace {
 
-struct Drawn {
-    const char* file;
-    int x;
-    int y;
-    BlockAction action;
-};
-
-constexpr BlockAction R = BlockAction::replace;
-constexpr BlockAction X = BlockAction::bitXor;
-
-// The playfield drawing, in the game's order.
-const Drawn kPlayfield[] = {
-    {"Skavrn.009", 50, 10, X},   {"Skavrn.008", 52, 249, X},  {"Skavrn.010", 50, 148, X},  {"Skavrn.011", 464, 10, X},
-    {"Skavrn.012", 555, 11, X},  {"Skavrn.013", 464, 38, X},  {"Skavrn.012", 555, 39, X},  {"Skavrn.014", 464, 66, X},
-    {"Skavrn.015", 555, 66, X},  {"Skavrn.019", 464, 86, X},  {"Skavrn.015", 555, 94, X},  {"Skavrn.016", 464, 114, X},
-    {"Skavrn.020", 490, 230, X}, {"Skavrn.024", 52, 182, R},  {"Skavrn.026", 492, 190, R}, {"Skavrn.028", 52, 125, R},
-    {"Skavrn.035", 464, 151, R},
-};
-
 class PanelArt : public GameScreen {
 protected:
     void SetUp() override {
         GameScreen::SetUp();
-        for (const char* file : {"Skavrn.008", "Skavrn.009", "Skavrn.020", "Skavrn.022", "Skavrn.037"})
-            load(file, kLargeElements);
-        for (const char* file : {"Skavrn.010", "Skavrn.011", "Skavrn.012", "Skavrn.013", "Skavrn.014", "Skavrn.015",
-                                 "Skavrn.016", "Skavrn.017", "Skavrn.018", "Skavrn.019", "Skavrn.023", "Skavrn.024",
-                                 "Skavrn.026", "Skavrn.027", "Skavrn.028", "Skavrn.029", "Skavrn.035", "Skavrn.036",
-                                 "Skavrn.040"})
-            load(file, kSmallElements);
+        for (const game::ImageArray& image : game::kImageArrays) load(image.number);
+        for (const game::ImageArray& image : game::kTitleArrays) load(image.number);
     }
     void drawPlayfield() {
         fill(0, 0, 207, 349, 7);
         fill(446, 0, 639, 349, 7);
-        for (const Drawn& d : kPlayfield) draw(d.file, d.x, d.y, d.action);
+        for (const game::BlockPlace& place : game::kPlayfieldBlocks) draw(place);
     }
     // The pixels of text cells from (row, column) on, 8 x 14 each.
     bool cellsBlack(int row, int column, int cells) const {
@@ -78,22 +54,19 @@ TEST_F(PanelArt, TheNoticesReplaceTheirPlainStateExactly) {
     const std::vector<int> panels = region(0, 0, 639, 349);
     // a notice drawn over its plain state changes nothing outside the plain block's rectangle
     struct Notice {
-        const char* plain;
-        const char* lit;
-        int x, y;
+        game::BlockPlace plain, lit;
     };
-    for (const Notice& n : {Notice{"Skavrn.026", "Skavrn.027", 492, 190}, Notice{"Skavrn.028", "Skavrn.029", 52, 125}}) {
-        draw(n.lit, n.x, n.y);
-        draw(n.plain, n.x, n.y);
-        EXPECT_EQ(region(0, 0, 639, 349), panels) << n.lit << " reaches past " << n.plain;
+    for (const Notice& n : {Notice{game::kPlainHighScore, game::kNewHighScore},
+                            Notice{game::kPlainLongestTime, game::kNewLongestTime}}) {
+        draw(n.lit);
+        draw(n.plain);
+        EXPECT_EQ(region(0, 0, 639, 349), panels) << n.lit.number << " reaches past " << n.plain.number;
     }
 }
 
 TEST_F(PanelArt, TheNameFieldOfTheTitleScreenHoldsALongName) {
     fill(0, 0, 640, 350, 7);
-    draw("Skavrn.017", 31, 142, X);
-    for (int x : {122, 212, 302, 392}) draw("Skavrn.018", x, 149, X);
-    draw("Skavrn.012", 482, 151, X);
+    for (const game::BlockPlace& place : game::kTitleBlocks) draw(place);
     EXPECT_TRUE(cellsBlack(12, 11, 56)) << "row 12 from column 11, where the name is typed";
     EXPECT_FALSE(allOfColour(0, 140, 639, 153, 7)) << "something above the field asks for the name";
 }
@@ -102,22 +75,22 @@ TEST_F(PanelArt, TheNameFieldOfTheTitleScreenHoldsALongName) {
 TEST_F(PanelArt, DialogsStayOnTheSlope) {
     drawPlayfield();
     const std::vector<int> left = region(0, 0, 207, 349), right = region(446, 0, 639, 349);
-    for (const Drawn& d : {Drawn{"Skavrn.022", 280, 140, R}, Drawn{"Skavrn.023", 280, 140, R},
-                           Drawn{"Skavrn.037", 280, 120, R}, Drawn{"Skavrn.036", 280, 193, R},
-                           Drawn{"Skavrn.040", 300, 131, R}}) {
-        draw(d.file, d.x, d.y, d.action);
-        EXPECT_EQ(region(0, 0, 207, 349), left) << d.file;
-        EXPECT_EQ(region(446, 0, 639, 349), right) << d.file;
-        EXPECT_TRUE(allOfColour(208, 320, 445, 349, 0)) << d.file << " reaches below the slope";
+    for (const game::BlockPlace& dialog : {game::kCrashPicture, game::kPauseBanner, game::kGameOverUpper,
+                                           game::kGameOverLower, game::kQuitDialog}) {
+        const std::string d = game::imageFileName(dialog.number);
+        draw(dialog);
+        EXPECT_EQ(region(0, 0, 207, 349), left) << d;
+        EXPECT_EQ(region(446, 0, 639, 349), right) << d;
+        EXPECT_TRUE(allOfColour(208, 320, 445, 349, 0)) << d << " reaches below the slope";
     }
 }
 
 TEST_F(PanelArt, AnswersArePrintedIntoBlackCells) {
     fill(208, 0, 445, 319, 0);
-    draw("Skavrn.037", 280, 120);
-    draw("Skavrn.036", 280, 193);
+    draw(game::kGameOverUpper);
+    draw(game::kGameOverLower);
     EXPECT_TRUE(cellsBlack(15, 47, 1)) << "game over: play again?";
-    draw("Skavrn.040", 300, 131);
+    draw(game::kQuitDialog);
     EXPECT_TRUE(cellsBlack(13, 43, 1)) << "quit?";
 }
 
@@ -125,16 +98,16 @@ TEST_F(PanelArt, AnswersArePrintedIntoBlackCells) {
 // banner goes the same way without the blank. Both must leave the slope black.
 TEST_F(PanelArt, DialogsTakenAwayWithXorLeaveTheSlopeBlack) {
     fill(208, 0, 445, 319, 0);
-    draw("Skavrn.040", 300, 131);
+    draw(game::kQuitDialog);
     con.setCursor(13, 43);
     con.setTextColour(15, 0);
     con.printText("N", false);
     con.setCursor(13, 43);
     con.printText(" ", false);
-    draw("Skavrn.040", 300, 131, X);
+    draw(game::takenAway(game::kQuitDialog));
     EXPECT_TRUE(allOfColour(208, 0, 445, 319, 0)) << "quit dialog";
-    draw("Skavrn.023", 280, 140);
-    draw("Skavrn.023", 280, 140, X);
+    draw(game::kPauseBanner);
+    draw(game::takenAway(game::kPauseBanner));
     EXPECT_TRUE(allOfColour(208, 0, 445, 319, 0)) << "pause banner";
 }
 

@@ -15,11 +15,11 @@ class SlopeArt : public GameScreen {
 protected:
     void SetUp() override {
         GameScreen::SetUp();
-        for (const char* pose : kPoses) load(pose, kPoseElements);
-        load("SKAVRN.004", kPoseElements);
-        load("SKAVRN.003", kPoseElements);
-        load("Skavrn.032", kSmallElements);
-        load("Skavrn.033", kSmallElements);
+        for (const char* pose : kPoses) load(pose, game::kPoseElements);
+        load("SKAVRN.004", game::kPoseElements);
+        load("SKAVRN.003", game::kPoseElements);
+        load("Skavrn.032", game::kSmallElements);
+        load("Skavrn.033", game::kSmallElements);
     }
     // The columns in which a drawing left any colour, within a band of rows.
     std::optional<std::pair<int, int>> colouredColumns(int y1, int y2) const {
