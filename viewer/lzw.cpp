@@ -38,20 +38,27 @@ std::unique_ptr<T[]> unfilled(std::size_t count) {
 }
 
 // A table entry in one word: where its string lies in the output and how long it is, for the
-// fast path; its prefix code, for the exact path. Its last pixel is kept beside it.
+// fast path; its prefix code and last pixel, for the exact path. 24 bits hold where: entries
+// are made only while the table has room, and until then the strings since the last clear add
+// up to some 8 MB at the most.
 using Entry = std::uint64_t;
-constexpr int kLenShift = 32;
-constexpr int kPrefixShift = 48;
+constexpr int kLenShift = 24;
+constexpr int kPrefixShift = 37;
+constexpr int kLastPixelShift = 49;
 
 constexpr Entry entryAt(std::size_t pos, std::uint32_t len, unsigned code = 0) {
     return pos | std::uint64_t{len} << kLenShift | std::uint64_t{code} << kPrefixShift;
 }
-constexpr std::uint32_t posOf(Entry e) { return static_cast<std::uint32_t>(e); }
-constexpr std::uint32_t lenOf(Entry e) { return static_cast<std::uint16_t>(e >> kLenShift); }
-constexpr unsigned prefixOf(Entry e) { return static_cast<unsigned>(e >> kPrefixShift); }
+constexpr std::uint32_t posOf(Entry e) { return static_cast<std::uint32_t>(e & 0xFFFFFF); }
+constexpr std::uint32_t lenOf(Entry e) { return static_cast<std::uint32_t>(e >> kLenShift) & 0x1FFF; }
+constexpr unsigned prefixOf(Entry e) { return static_cast<unsigned>(e >> kPrefixShift) & 0xFFF; }
+constexpr std::uint8_t lastPixelOf(Entry e) { return static_cast<std::uint8_t>(e >> kLastPixelShift); }
+constexpr Entry withLastPixel(Entry e, std::uint8_t pixel) { return e | std::uint64_t{pixel} << kLastPixelShift; }
 // The entry after the string put out last (held with its own code in the prefix field): that
-// string one pixel longer.
-constexpr Entry extended(Entry previous) { return previous + (std::uint64_t{1} << kLenShift); }
+// string and the pixel after it.
+constexpr Entry extended(Entry previous, std::uint8_t pixel) {
+    return withLastPixel(previous + (std::uint64_t{1} << kLenShift), pixel);
+}
 
 // Where the next code starts: bit `pos` of a run of data bytes. Each code is loaded with one
 // 8-byte read at its own position, so no code waits on the one before it but for the position.
@@ -181,12 +188,7 @@ private:
     // Only the roots, the clear and the end code are set at the start: no other entry is read
     // before it is made, so the pages of the rest are touched only if the picture needs them.
     std::unique_ptr<Entry[]> entries_ = unfilled<Entry>(kEntrySlots);
-    // Each entry's first pixel, and its last one above it: loaded beside the entry, not after it.
-    std::unique_ptr<std::uint16_t[]> ends_ = unfilled<std::uint16_t>(kEntrySlots);
 };
-
-constexpr std::uint16_t endsOf(unsigned first, unsigned last) { return static_cast<std::uint16_t>(first | last << 8); }
-constexpr std::uint8_t lastPixelOf(std::uint16_t ends) { return static_cast<std::uint8_t>(ends >> 8); }
 
 LzwDecoder::LzwDecoder(const LzwSetup& setup, LzwInput& input, LzwRows& rows)
     : input_(input),
@@ -211,7 +213,6 @@ LzwDecoder::LzwDecoder(const LzwSetup& setup, LzwInput& input, LzwRows& rows)
     for (unsigned code = 0; code < firstFree_; ++code) {
         const bool root = code <= pixelMask_;
         entries_[code] = code >= clearCode_ ? 0 : root ? entryAt(code, 1) : entryAt(kZeroPair, 2);
-        ends_[code] = root && code < clearCode_ ? endsOf(code, code) : 0;
     }
     madeUpTo_ = firstFree_;
     makeRoom();
@@ -321,10 +322,7 @@ LzwEnd LzwDecoder::afterBadCode() {
 
 void LzwDecoder::coverLiteral(unsigned literal) {
     madeUpTo_ = std::max(madeUpTo_, codes_.next);
-    for (; madeUpTo_ <= literal; ++madeUpTo_) {
-        entries_[madeUpTo_] = 0;
-        ends_[madeUpTo_] = 0;
-    }
+    for (; madeUpTo_ <= literal; ++madeUpTo_) entries_[madeUpTo_] = 0;
 }
 
 // The table as new, and the literal pixel that follows the clear code. Nothing when the fast
@@ -359,7 +357,6 @@ LzwEnd LzwDecoder::runFast() {
     std::uint8_t* out = base + out_;
     std::uint8_t* checkpoint = base + checkpoint_;
     Entry* const entries = entries_.get();
-    std::uint16_t* const ends = ends_.get();
 
     const auto park = [&] {
         cursor_ = cur;
@@ -403,10 +400,10 @@ LzwEnd LzwDecoder::runFast() {
                 }
                 return LzwEnd::endCode;
             }
-            const auto first = static_cast<std::uint8_t>(ends[code]);
-            copyString(out, base + posOf(e), len);
-            entries[c.next] = extended(prevString);
-            ends[c.next] = endsOf(prevFirst, first);
+            const std::uint8_t* const string = base + posOf(e);
+            const std::uint8_t first = *string;
+            copyString(out, string, len);
+            entries[c.next] = extended(prevString, first);
             prevString = entryAt(static_cast<std::size_t>(out - base), len, code);
             prevFirst = first;
             out += len;
@@ -417,8 +414,7 @@ LzwEnd LzwDecoder::runFast() {
             const std::uint32_t len = lenOf(prevString);
             copyString(out, base + posOf(prevString), len);
             out[len] = prevFirst;
-            entries[c.next] = extended(prevString);
-            ends[c.next] = endsOf(prevFirst, prevFirst);
+            entries[c.next] = extended(prevString, prevFirst);
             prevString = entryAt(static_cast<std::size_t>(out - base), len + 1, code);
             out += len + 1;
             countEntry(c);
@@ -464,15 +460,14 @@ LzwEnd LzwDecoder::runExact() {
         }
         while (code > pixelMask_) {
             if (len == kLongestString - 1) return LzwEnd::badCode;  // a chain that loops
-            stack[len++] = lastPixelOf(ends_[code]);
+            stack[len++] = lastPixelOf(entries_[code]);
             code = prefixOf(entries_[code]);
         }
         firstPixel_ = static_cast<std::uint8_t>(code & pixelMask_);
         stack[len++] = firstPixel_;
         std::reverse_copy(stack, stack + len, stream_.get() + out_);
         out_ += len;
-        entries_[codes_.next] = entryAt(0, 0, prevCode);
-        ends_[codes_.next] = endsOf(0, firstPixel_);
+        entries_[codes_.next] = withLastPixel(entryAt(0, 0, prevCode), firstPixel_);
         countEntry(codes_);
         prevCode = incoming;
         if (bad) return afterBadCode();
