@@ -3,6 +3,7 @@
 
 #include <cctype>
 
+#include "host/utf8.h"
 #include "machine/bios_font.h"
 
 namespace host {
@@ -118,6 +119,11 @@ std::optional<machine::Key> keyForName(std::string_view name) {
         return keypadKeyForCharacter(name.back());
     for (const PcKey& key : kKeys)
         if (!key.name.empty() && sameNameIgnoringCase(key.name, name)) return pcKeyCodes(key, key.normal);
+    // A character of code page 437's upper half, in UTF-8, as a layout types it: the programs read
+    // only its character, so it comes with no scan code, as Alt and the keypad's digits type it.
+    const std::vector<std::uint32_t> points = codePointsOf(name);
+    if (points.size() != 1 || points[0] < 0x80) return std::nullopt;
+    if (const std::optional<std::uint8_t> code = codePageCode(points[0])) return machine::Key{*code, 0};
     return std::nullopt;
 }
 
@@ -142,6 +148,11 @@ std::optional<std::string> nameOfKey(machine::Key key) {
     // A layout's character on another key: the programs read only the character of a key that
     // has one, so the key that types it on the US layout stands for it.
     if (key.character > ' ' && key.character <= '~') return std::string(1, static_cast<char>(key.character));
+    if (key.character >= 0x80) {
+        std::string name;
+        appendUtf8(name, machine::cp437ToUnicode(key.character));
+        return name;
+    }
     return std::nullopt;
 }
 

@@ -14,7 +14,8 @@ namespace host {
 
 // A named key of a script: Enter, Esc, Backspace, Tab, Space, Up, Down, Left, Right, Home, End,
 // PgUp, PgDn, Ins, Del, F1 to F12, Pad0 to Pad9, Pad., Pad+, Pad-, Pad* and Pad/ (the keypad's
-// characters; letter case ignored), or one printable ASCII character standing for itself.
+// characters; letter case ignored), one printable ASCII character standing for itself, or one
+// character of code page 437's upper half in UTF-8 (é), which comes with scan code 0.
 std::optional<machine::Key> keyForName(std::string_view name);
 
 // The key that types a printable ASCII character (blank included), Shift held where the
@@ -24,7 +25,7 @@ std::optional<machine::Key> keyForCharacter(char character);
 // The script's name for a key as keyForName reads it back: the character itself when it is
 // printable and not a blank, else the key's name; nothing for a key that no name gives. A
 // printable character that another layout typed on another key is named by the character, which
-// reads back with the US layout's scan code.
+// reads back with the US layout's scan code; one of the upper half, in UTF-8, with scan code 0.
 std::optional<std::string> nameOfKey(machine::Key key);
 
 // A physical key named by its PC scan code, with the state of Shift and Caps Lock; nothing for

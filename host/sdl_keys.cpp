@@ -2,6 +2,8 @@
 // prints on it, as a PC scan code does. Characters by the layout, through SDL's text input.
 #include "host/sdl_keys.h"
 
+#include "host/utf8.h"
+
 namespace host {
 
 namespace {
@@ -79,24 +81,6 @@ std::optional<FrostKeyPress> pressAt(const SDL_Keysym& keysym) {
     press.keypad = position->keypad;
     press.numLock = (keysym.mod & KMOD_NUM) != 0;
     return press;
-}
-
-// The code points of UTF-8 text; a malformed byte stands for nothing.
-std::vector<std::uint32_t> codePointsOf(const char* utf8) {
-    std::vector<std::uint32_t> points;
-    for (const auto* byte = reinterpret_cast<const unsigned char*>(utf8); *byte != 0;) {
-        const int length = *byte < 0x80 ? 1 : (*byte >> 5) == 0x6 ? 2 : (*byte >> 4) == 0xE ? 3 : (*byte >> 3) == 0x1E ? 4 : 0;
-        if (length == 0) {
-            ++byte;
-            continue;
-        }
-        std::uint32_t point = length == 1 ? *byte : *byte & (0x7F >> length);
-        int taken = 1;
-        while (taken < length && (byte[taken] & 0xC0) == 0x80) point = point << 6 | (byte[taken++] & 0x3F);
-        if (taken == length) points.push_back(point);
-        byte += taken;
-    }
-    return points;
 }
 
 // What plain Alt types on a layout without AltGr: the key's own character, in either case.

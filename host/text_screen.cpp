@@ -3,6 +3,7 @@
 
 #include <optional>
 
+#include "host/utf8.h"
 #include "machine/bios_font.h"
 
 namespace host {
@@ -17,19 +18,6 @@ struct ModeName {
 };
 
 constexpr ModeName kModeNames[] = {{kTextBiosMode, 0}, {0x0D, 7}, {0x10, 9}, {0x12, 12}, {0x13, 13}};
-
-void appendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
 
 // The mode number as the programs name it (0, 7, 9, 12, 13); nothing for another BIOS mode.
 std::optional<int> displayModeNumber(std::uint8_t biosMode) {

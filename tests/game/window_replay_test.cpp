@@ -250,12 +250,14 @@ TEST_F(GameInTheWindow, ARecordedGameReplaysToTheSameRecordsAndScreenHeadlessAnd
 }
 
 // On the French layout the US keyboard's q, w, e, r, t, y and 2 type a, z, e, r, t, y and the e
-// with its acute, which the game shows and keeps in code page 437; Enter, Esc and y still work.
+// with its acute, which the game shows and keeps in code page 437; Enter, Esc and y still work,
+// and the recording replays headless to the same name in the records.
 TEST_F(GameInTheWindow, TheNameIsWhatTheDesktopsKeyboardLayoutTypes) {
     useKeyboardLayout("fr");
     testsupport::copyGameData(folder_);
-    std::ofstream(folder_ / "SKAvrn.002", std::ios::binary) << recordsFileText({" 0 ", "Old", " 0 ", "Old", "Old", " 0 "});
-    const pid_t game = startProbe("", {}, kSki);
+    const std::string recordsAtStart = recordsFileText({" 0 ", "Old", " 0 ", "Old", "Old", " 0 "});
+    std::ofstream(folder_ / "SKAvrn.002", std::ios::binary) << recordsAtStart;
+    const pid_t game = startProbe("", {"SKI_RECORD=played.txt"}, kSki);
     ASSERT_GT(game, 0);
     const bool prompt = namePromptShown();
     if (!prompt) kill(game, SIGKILL);
@@ -283,7 +285,13 @@ TEST_F(GameInTheWindow, TheNameIsWhatTheDesktopsKeyboardLayoutTypes) {
     const std::optional<int> status = hosttest::waitForExit(game, kGamePatience);
     ASSERT_TRUE(status) << "the game did not end after its score board";
     EXPECT_EQ(*status, 0) << readFile(folder_ / "probe.out.err");
-    EXPECT_NE(readFile(folder_ / "SKAvrn.002").find(name + "\r\n"), std::string::npos) << readFile(folder_ / "SKAvrn.002");
+    const std::string records = readFile(folder_ / "SKAvrn.002");
+    EXPECT_NE(records.find(name + "\r\n"), std::string::npos) << records;
+
+    std::ofstream(folder_ / "SKAvrn.002", std::ios::binary) << recordsAtStart;
+    const testsupport::ProgramRun headless = testsupport::runHeadless(kSki, folder_, readFile(folder_ / "played.txt"));
+    ASSERT_EQ(headless.exitStatus, 0) << headless.standardError;
+    EXPECT_EQ(readFile(folder_ / "SKAvrn.002"), records) << readFile(folder_ / "played.txt");
 }
 
 }  // namespace

@@ -151,8 +151,20 @@ TEST(KeyTable, EveryKeyTheWindowTypesHasANameThatAScriptReadsBack) {
     // Another layout's letter on another key is named by the letter; what no script can say is
     // not named at all.
     EXPECT_EQ(host::nameOfKey({'a', 0x10}), "a");
-    EXPECT_FALSE(host::nameOfKey({0x82, 0x03}));  // the French e with its acute, on the 2
+    EXPECT_EQ(host::nameOfKey({0x82, 0x03}), "\xC3\xA9");  // the French e with its acute, on the 2
     EXPECT_FALSE(host::nameOfKey({0, 0x99}));
+}
+
+TEST(KeyTable, EveryCharacterOfTheCodePagesUpperHalfHasAUtf8NameThatReadsBack) {
+    for (int code = 0x80; code <= 0xFF; ++code) {
+        SCOPED_TRACE(code);
+        expectNameReadsBack({static_cast<std::uint8_t>(code), 0});
+    }
+    const std::optional<machine::Key> sharpS = host::keyForName("\xC3\x9F");  // code 0E1h
+    ASSERT_TRUE(sharpS);
+    EXPECT_EQ(sharpS->character, 0xE1);
+    for (const char* name : {"\xE2\x82\xAC", "\xC3\xA9\xC3\xA9", "\xC3", "\xE2\x94\x80x"})  // euro, two, cut, and more
+        EXPECT_FALSE(host::keyForName(name)) << name;
 }
 
 // The window's keys as SDL brings them: each press with the text event that follows it, or none.
