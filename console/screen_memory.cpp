@@ -89,12 +89,17 @@ void drawCell(machine::VgaState& vga, const Surface& surface, int x, int y, cons
 
 void moveRowsUp(machine::VgaState& vga, const Surface& surface, int top, int bottom, int distance) {
     bottom = std::min(bottom, surface.height);
-    if (bottom - top <= distance) return;
+    if (distance <= 0 || bottom - top <= distance) return;
     if (surface.kind == SurfaceKind::planar) {
+        // In bands no taller than the move, top first, so that no copy overlaps its source: a
+        // plain copy is many times quicker than an overlapping move under the sanitizers.
         const auto rowBytes = static_cast<std::size_t>(surface.bytesPerRow);
         for (auto& plane : vga.planes) {
-            std::memmove(plane + top * rowBytes, plane + (top + distance) * rowBytes,
-                         static_cast<std::size_t>(bottom - top - distance) * rowBytes);
+            for (int y = top; y < bottom - distance; y += distance) {
+                const int rows = std::min(distance, bottom - distance - y);
+                std::memcpy(plane + y * rowBytes, plane + (y + distance) * rowBytes,
+                            static_cast<std::size_t>(rows) * rowBytes);
+            }
         }
     } else if (surface.kind == SurfaceKind::linear) {
         for (int y = top; y < bottom - distance; ++y) {

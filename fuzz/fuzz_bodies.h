@@ -13,8 +13,8 @@ namespace fuzz {
 
 using Input = std::span<const std::uint8_t>;
 
-// Every body gets the same session, made anew (HeadlessSession::reset) before each input; the
-// bodies that need no machine leave it alone.
+// Every body gets the same session; before each input of a body that uses the machine it is set
+// back as it was made (HeadlessSession::reset). The others leave it alone, and skip that cost.
 
 // A choice byte (layout, holdPalette), scale and offset choices, then the picture file.
 void pictureDecoder(Input input, host::HeadlessSession& pc);
@@ -36,12 +36,13 @@ void levelState(Input input, host::HeadlessSession& pc);
 struct Body {
     std::string_view name;
     void (*run)(Input, host::HeadlessSession&);
+    bool usesMachine = true;
 };
 
 inline constexpr Body kBodies[] = {
-    {"picture_decoder", pictureDecoder}, {"image_file", imageFile}, {"text_file", textFile},
-    {"music", music},                    {"read_line", readLine},   {"script", script},
-    {"settings_file", settingsFile},     {"level_state", levelState},
+    {"picture_decoder", pictureDecoder}, {"image_file", imageFile},          {"text_file", textFile, false},
+    {"music", music},                    {"read_line", readLine},            {"script", script, false},
+    {"settings_file", settingsFile, false}, {"level_state", levelState},
 };
 
 }  // namespace fuzz

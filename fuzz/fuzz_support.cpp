@@ -1,11 +1,11 @@
 // The shared pieces of the fuzz bodies.
 #include "fuzz/fuzz_support.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 
 
 namespace fuzz {
@@ -17,10 +17,18 @@ std::int16_t InputBytes::takeInt16() {
     return static_cast<std::int16_t>(low | take() << 8);
 }
 
+// Plain calls: a stream's buffer and locale cost more than the write, once for every input.
 void writeFile(const std::string& name, std::span<const std::uint8_t> bytes) {
-    std::ofstream out(name, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    require(static_cast<bool>(out), "the scratch folder takes the input file");
+    const int file = open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    require(file >= 0, "the scratch folder takes the input file");
+    std::size_t written = 0;
+    while (written < bytes.size()) {
+        const ssize_t step = write(file, bytes.data() + written, bytes.size() - written);
+        if (step <= 0) break;
+        written += static_cast<std::size_t>(step);
+    }
+    close(file);
+    require(written == bytes.size(), "the scratch folder takes the input file");
 }
 
 namespace {

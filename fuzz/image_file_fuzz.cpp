@@ -5,8 +5,6 @@
 #include <cmath>
 #include <cstring>
 #include <iterator>
-#include <vector>
-#include <memory>
 
 #include "console/console.h"
 #include "console/image_file.h"
@@ -79,14 +77,10 @@ void imageFile(Input input, host::HeadlessSession& pc) {
     require(file.size() < 7 || std::memcmp(storage.from(element).data(), file.data() + 7, copied) == 0,
             "the data bytes are copied unchanged");
 
-    // The places where the block cannot go first, all against one picture of the screen taken
-    // before them; then the places where it fits. A plane at a time, so that the copy stays small.
-    bool anyRefused = false;
-    for (const Place place : kPlaces) anyRefused = anyRefused || !blockFits(storage, element, place);
-    std::vector<std::vector<std::uint8_t>> before;
-    before.reserve(std::size(pc.pc().vga.planes));
-    if (anyRefused)
-        for (const auto& plane : pc.pc().vga.planes) before.emplace_back(std::begin(plane), std::end(plane));
+    // The places where the block cannot go first (there is always one), all against one picture
+    // of the screen taken before them; then the places where it fits. The picture is on the stack:
+    // a fresh allocation of its size for every input costs more than the drawing.
+    const machine::VgaState before = pc.pc().vga;
     for (const bool fitting : {false, true}) {
         for (std::size_t i = 0; i < std::size(kPlaces); ++i) {
             const Place place = kPlaces[i];
@@ -97,9 +91,8 @@ void imageFile(Input input, host::HeadlessSession& pc) {
             require(drawError == (fitting ? 0 : 5), fitting ? "a block that fits is drawn"
                                                             : "a block that does not fit is error 5");
         }
-        if (fitting) break;
-        for (std::size_t plane = 0; plane < before.size(); ++plane)
-            require(std::memcmp(before[plane].data(), pc.pc().vga.planes[plane], before[plane].size()) == 0,
+        if (!fitting)
+            require(std::memcmp(before.planes, pc.pc().vga.planes, sizeof before.planes) == 0,
                     "a refused block leaves the screen as it was");
     }
 }

@@ -10,7 +10,7 @@
 
 namespace {
 
-void (*body)(fuzz::Input, host::HeadlessSession&) = nullptr;
+const fuzz::Body* body = nullptr;
 // One machine for every input: making one is far slower than setting one back.
 host::HeadlessSession* session = nullptr;
 
@@ -18,7 +18,7 @@ host::HeadlessSession* session = nullptr;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     for (const fuzz::Body& candidate : fuzz::kBodies)
-        if (candidate.name == std::string_view(FROST_FUZZ_BODY)) body = candidate.run;
+        if (candidate.name == std::string_view(FROST_FUZZ_BODY)) body = &candidate;
     if (body == nullptr) {
         std::fprintf(stderr, "no fuzz body named %s\n", FROST_FUZZ_BODY);
         std::exit(2);
@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    session->reset();
-    body(fuzz::Input(data, size), *session);
+    if (body->usesMachine) session->reset();
+    body->run(fuzz::Input(data, size), *session);
     return 0;
 }

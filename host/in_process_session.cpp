@@ -14,18 +14,14 @@ namespace host {
 
 namespace {
 
-void makeHeadless(SharedSession& session) {
-    std::error_code noFolder;
-    const std::string folder = std::filesystem::current_path(noFolder).string();
-    session.host->headless = true;
-    std::strncpy(session.host->startFolder, folder.c_str(), kPathBytes - 1);
-}
-
 SharedSession freshSession() {
     std::string error;
     std::optional<SharedSession> session = createSharedSession(error);
     if (!session) throw std::runtime_error("cannot make the machine: " + error);
-    makeHeadless(*session);
+    std::error_code noFolder;
+    const std::string folder = std::filesystem::current_path(noFolder).string();
+    session->host->headless = true;
+    std::strncpy(session->host->startFolder, folder.c_str(), kPathBytes - 1);
     return *session;
 }
 
@@ -77,15 +73,15 @@ int InProcessFrontEnd::waitForChild(machine::MachineState& pc, int processId) {
     return waitForChildProcess(pc, processId);
 }
 
-HeadlessSession::HeadlessSession() : session_(freshSession()), machine_(*session_.pc, frontEnd_) {
+HeadlessSession::HeadlessSession()
+    : session_(freshSession()), madeAs_(copySharedSession(session_)), machine_(*session_.pc, frontEnd_) {
     lockMachine(*session_.pc);
 }
 
 void HeadlessSession::reset() {
     unlockMachine(*session_.pc);
     std::string error;
-    if (!resetSharedSession(session_, error)) throw std::runtime_error("cannot make the machine anew: " + error);
-    makeHeadless(session_);
+    if (!restoreSharedSession(session_, madeAs_, error)) throw std::runtime_error("cannot make the machine anew: " + error);
     frontEnd_.keys.clear();
     frontEnd_.nextKey = 0;
     frontEnd_.onWait = nullptr;

@@ -4,6 +4,7 @@
 // wait. Real child programs can join it (shareWithChildren).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -71,15 +72,19 @@ public:
     InProcessFrontEnd& frontEnd() { return frontEnd_; }
     // The descriptor a child program joins by (SKI_MACHINE_FD).
     int descriptor() const { return session_.descriptor; }
-    // Everything as a fresh session has it, the machine and the front end, without making a new
-    // one: for many short runs one after another (fuzzing). Throws std::runtime_error.
+    // Everything as the session was when it was made, the machine and the front end (the start
+    // folder too), without making a new one: for many short runs one after another (fuzzing).
+    // Throws std::runtime_error.
     void reset();
+    // What the programs of the session share beside the machine.
+    const HostShared& host() const { return *session_.host; }
 
     // Runs a program body on the session; the session's status when it ended under the body.
     int run(const ProgramBody& body, const std::string& commandTail = "");
 
 private:
     SharedSession session_;
+    std::vector<std::byte> madeAs_;  // the session's pages as they were made, for reset
     InProcessFrontEnd frontEnd_;
     machine::Machine machine_;
 };

@@ -67,6 +67,18 @@ bool taken(machine::MachineState& pc, int result) {
     return result == 0;
 }
 
+bool initialiseSession(SharedSession& session, std::string& error) {
+    new (session.pc) machine::MachineState{};
+    new (session.host) HostShared{};
+    if (!initialiseLock(session.pc->lock)) {
+        error = "cannot make the machine lock";
+        return false;
+    }
+    session.pc->layoutVersion = kLayoutVersion;
+    machine::biosSetMode(*session.pc, 0x03);
+    return true;
+}
+
 }  // namespace
 
 std::optional<SharedSession> createSharedSession(std::string& error) {
@@ -83,7 +95,7 @@ std::optional<SharedSession> createSharedSession(std::string& error) {
         return std::nullopt;
     }
     SharedSession session = mapped(memory, descriptor);
-    if (!resetSharedSession(session, error)) {
+    if (!initialiseSession(session, error)) {
         munmap(memory, kSessionBytes);
         close(descriptor);
         return std::nullopt;
@@ -91,15 +103,23 @@ std::optional<SharedSession> createSharedSession(std::string& error) {
     return session;
 }
 
-bool resetSharedSession(SharedSession& session, std::string& error) {
-    new (session.pc) machine::MachineState{};
-    new (session.host) HostShared{};
+
+std::vector<std::byte> copySharedSession(const SharedSession& session) {
+    const auto* bytes = reinterpret_cast<const std::byte*>(session.pc);
+    return {bytes, bytes + kSessionBytes};
+}
+
+// One copy of the pages is far quicker than building the machine and its text mode again.
+bool restoreSharedSession(SharedSession& session, const std::vector<std::byte>& copy, std::string& error) {
+    if (copy.size() != kSessionBytes) {
+        error = "the copy is not one of this session's pages";
+        return false;
+    }
+    std::memcpy(static_cast<void*>(session.pc), copy.data(), kSessionBytes);
     if (!initialiseLock(session.pc->lock)) {
         error = "cannot make the machine lock";
         return false;
     }
-    session.pc->layoutVersion = kLayoutVersion;
-    machine::biosSetMode(*session.pc, 0x03);
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "host/layout_hash.h"
 #include "host/speaker_sound.h"
@@ -79,9 +80,12 @@ std::optional<SharedSession> joinSharedSession(int descriptor, std::string& erro
 // Unmaps the session and closes its descriptor; a child that joined keeps its own mapping.
 void releaseSharedSession(SharedSession& session);
 
-// The session's pages as createSharedSession leaves them, in place; nobody may hold the lock.
-// False, with the reason in error, when the lock cannot be made.
-bool resetSharedSession(SharedSession& session, std::string& error);
+// A copy of the session's pages as they stand, to set them back to later.
+std::vector<std::byte> copySharedSession(const SharedSession& session);
+
+// The session's pages set back to a copy of them, in place, with the lock made anew; nobody may
+// hold it. False, with the reason in error, when the lock cannot be made.
+bool restoreSharedSession(SharedSession& session, const std::vector<std::byte>& copy, std::string& error);
 
 // Lets the child program run on the machine until it ends, and returns its wait status.
 int waitForChildProcess(machine::MachineState& pc, int processId);

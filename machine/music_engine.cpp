@@ -120,4 +120,13 @@ void musicEngineTick(MachineState& pc) {
     if (queueEmpty) stopMusicEngine(pc);
 }
 
+std::uint32_t countdownTicks(const MusicState& music) {
+    return music.running && music.ticksLeft > 1 ? music.ticksLeft - 1 : 0;
+}
+
+void musicEngineCountDown(MusicState& music, std::uint32_t ticks) {
+    QueueLock lock(music);
+    music.ticksLeft -= ticks;
+}
+
 }  // namespace machine

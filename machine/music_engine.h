@@ -31,6 +31,10 @@ void startMusicEngine(MachineState& pc);
 void stopMusicEngine(MachineState& pc);
 // One timer tick of the engine; the passing of machine time calls it at every channel-0 period.
 void musicEngineTick(MachineState& pc);
+// How many ticks from the next one on only count the sound playing now down, changing nothing
+// else; and those ticks taken at once.
+std::uint32_t countdownTicks(const MusicState& music);
+void musicEngineCountDown(MusicState& music, std::uint32_t ticks);
 // The machine time of the engine's next tick after now, or of the ticksAhead-th.
 std::uint64_t nextMusicTickClocks(const MachineState& pc, std::uint32_t ticksAhead = 1);
 

@@ -2,6 +2,8 @@
 // writes, as the chip does.
 #include "machine/timer.h"
 
+#include <algorithm>
+
 #include "machine/music_engine.h"
 
 namespace machine {
@@ -74,16 +76,25 @@ void passMachineTime(MachineState& pc, std::uint64_t toClocks, const TimerSpan& 
     while (pc.session.nowClocks < toClocks) {
         std::uint64_t stop = toClocks;
         bool tick = false;
+        std::uint64_t countdown = 0;
         if (musicEngineRunning(pc.music)) {
             const std::uint64_t nextTick = nextMusicTickClocks(pc);
             if (nextTick <= toClocks) {
-                stop = nextTick;
+                // Ticks that only count a sound down pass as one span: the timer stands still
+                // over them. A long note is then a few steps, not thousands.
+                const std::uint64_t ticksReached = (toClocks - nextTick) / kMusicTimerDivisor + 1;
+                countdown = std::min<std::uint64_t>(countdownTicks(pc.music), ticksReached);
+                stop = nextTick + (countdown > 0 ? countdown - 1 : 0) * kMusicTimerDivisor;
                 tick = true;
             }
         }
         if (eachSpan) eachSpan(pc.timer, stop);
         pc.session.nowClocks = stop;
-        if (tick) musicEngineTick(pc);
+        if (countdown > 0) {
+            musicEngineCountDown(pc.music, static_cast<std::uint32_t>(countdown));
+        } else if (tick) {
+            musicEngineTick(pc);
+        }
     }
 }
 

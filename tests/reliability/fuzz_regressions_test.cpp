@@ -2,6 +2,8 @@
 // must keep all the promises the body checks (also in builds without libFuzzer).
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -27,20 +29,41 @@ std::vector<fs::path> inputsIn(const fs::path& folder) {
     return inputs;
 }
 
+// Every byte of the two sessions' pages alike, but for the machine lock, which only one holds.
+bool sameSession(host::HeadlessSession& one, host::HeadlessSession& other) {
+    const auto* a = reinterpret_cast<const std::byte*>(&one.pc());
+    const auto* b = reinterpret_cast<const std::byte*>(&other.pc());
+    constexpr std::size_t lockAt = offsetof(machine::MachineState, lock);
+    constexpr std::size_t lockEnd = lockAt + sizeof(machine::MachineState::lock);
+    return std::memcmp(a, b, lockAt) == 0 &&
+           std::memcmp(a + lockEnd, b + lockEnd, sizeof(machine::MachineState) - lockEnd) == 0 &&
+           std::memcmp(&one.host(), &other.host(), sizeof(host::HostShared)) == 0;
+}
+
 class FuzzRegressions : public testing::TestWithParam<fuzz::Body> {
 protected:
     static void SetUpTestSuite() { fuzz::enterScratchFolder(); }
 
+    // As the fuzz program runs them, on one session; after each input the session must be as
+    // a fresh one again, or one input would change what the next one does.
     static void runAll(const fuzz::Body& body, const std::vector<fs::path>& inputs) {
         host::HeadlessSession session;
+        host::HeadlessSession fresh;
         for (const fs::path& input : inputs) {
             SCOPED_TRACE(input.string());
             const std::vector<std::uint8_t> bytes = bytesOf(input);
             try {
-                session.reset();
+                if (body.usesMachine) session.reset();
                 body.run(bytes, session);
             } catch (const fuzz::FuzzFailure& failure) {
                 ADD_FAILURE() << failure.what();
+            }
+            if (body.usesMachine) {
+                session.reset();
+                EXPECT_TRUE(sameSession(session, fresh)) << "the reset leaves something of the input behind";
+                EXPECT_TRUE(session.frontEnd().keys.empty() && session.frontEnd().nextKey == 0);
+            } else {
+                EXPECT_TRUE(sameSession(session, fresh)) << "a body that uses no machine changed it";
             }
         }
     }
