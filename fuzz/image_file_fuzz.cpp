@@ -77,10 +77,16 @@ void imageFile(Input input, host::HeadlessSession& pc) {
     require(file.size() < 7 || std::memcmp(storage.from(element).data(), file.data() + 7, copied) == 0,
             "the data bytes are copied unchanged");
 
-    // The places where the block cannot go first (there is always one), all against one picture
-    // of the screen taken before them; then the places where it fits. The picture is on the stack:
-    // a fresh allocation of its size for every input costs more than the drawing.
-    const machine::VgaState before = pc.pc().vga;
+    // The places where the block cannot go first (there is always one), then the places where it
+    // fits. A new display mode starts blank, so a refused block must leave every plane blank: no
+    // copy of the screen is needed (one on every input cost more than all the drawing).
+    const auto screenBlank = [&] {
+        static constexpr std::uint8_t kBlankPlane[machine::kPlaneBytes] = {};
+        for (const auto& plane : pc.pc().vga.planes)
+            if (std::memcmp(plane, kBlankPlane, sizeof kBlankPlane) != 0) return false;
+        return true;
+    };
+    require(screenBlank(), "the screen is blank before the first block");
     for (const bool fitting : {false, true}) {
         for (std::size_t i = 0; i < std::size(kPlaces); ++i) {
             const Place place = kPlaces[i];
@@ -91,9 +97,7 @@ void imageFile(Input input, host::HeadlessSession& pc) {
             require(drawError == (fitting ? 0 : 5), fitting ? "a block that fits is drawn"
                                                             : "a block that does not fit is error 5");
         }
-        if (!fitting)
-            require(std::memcmp(before.planes, pc.pc().vga.planes, sizeof before.planes) == 0,
-                    "a refused block leaves the screen as it was");
+        if (!fitting) require(screenBlank(), "a refused block leaves the screen as it was");
     }
 }
 

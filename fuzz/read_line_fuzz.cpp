@@ -1,5 +1,5 @@
 // Fuzzing readLine over any key sequence, in the text mode and the game's graphics mode, from
-// any cursor position (row 25 included), until the keys run out.
+// any cursor position (row 25 included), until the keys (up to 400 of them) run out.
 #include <string>
 
 #include "console/console.h"
@@ -12,6 +12,9 @@ namespace fuzz {
 namespace {
 
 constexpr std::uint64_t kKeyGapClocks = machine::kTimerClocksPerSecond / 20;
+// Room for a line past its 255 characters and for lines enough to scroll the screen many times
+// over; keys beyond only repeat what these reach, at a price paid on every input.
+constexpr std::size_t kMostKeys = 400;
 
 }  // namespace
 
@@ -23,7 +26,7 @@ void readLine(Input input, host::HeadlessSession& pc) {
     const std::string prompt(in.take() % 90, '?');
 
     std::uint64_t at = 0;
-    while (!in.empty()) {
+    while (!in.empty() && pc.frontEnd().keys.size() < kMostKeys) {
         const std::uint8_t character = in.take();
         const std::uint8_t scanCode = in.take();
         pc.frontEnd().keys.push_back({at += kKeyGapClocks, {character, scanCode}});
