@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/reliability/game_process.h"
+#include "tests/support/run_program.h"
 #include "tests/support/test_folder.h"
 #include "tests/reliability/records_file.h"
 
@@ -17,6 +17,12 @@ namespace reliability {
 namespace {
 
 namespace fs = std::filesystem;
+using testsupport::ProgramRun;
+using testsupport::copyGameData;
+using testsupport::freshTestFolder;
+using testsupport::gameFile;
+using testsupport::readFile;
+using testsupport::writeText;
 
 constexpr const char* kRecordsFile = "SKAvrn.002";
 constexpr const char* kMissingMessage = "A DATA FILE IS MISSING";
@@ -57,23 +63,13 @@ void applyFault(const fs::path& file, Fault fault) {
     }
 }
 
-// The data files: everything in the game folder that is not a program.
-std::vector<std::string> dataFiles() {
-    std::vector<std::string> names;
-    for (const fs::directory_entry& entry : fs::directory_iterator(gameFolder()))
-        if (entry.is_regular_file() && (entry.status().permissions() & fs::perms::owner_exec) == fs::perms::none)
-            names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 bool isPicture(const std::string& name) {
-    const std::string bytes = readFile(gameFolder() / name);
+    const std::string bytes = readFile(gameFile(name));
     return bytes.rfind("GIF8", 0) == 0;
 }
 
 std::vector<std::string> pictures() {
-    std::vector<std::string> names = dataFiles();
+    std::vector<std::string> names = testsupport::gameDataFiles();
     std::erase_if(names, [](const std::string& name) { return !isPicture(name); });
     return names;
 }
@@ -85,18 +81,18 @@ std::string parameterName(const testing::TestParamInfo<std::string>& info) {
     return name;
 }
 
-GameOutcome playLevelOne(const fs::path& folder) {
-    GameLaunch launch;
-    launch.program = gameProgram("ski");
+ProgramRun playLevelOne(const fs::path& folder) {
+    testsupport::ProgramLaunch launch;
+    launch.program = gameFile("ski");
     launch.folder = folder;
     launch.script = readFile(fs::path(FROST_SOURCE_DIR) / "tests/reliability/level_one.script");
-    return runGame(launch);
+    return testsupport::runProgram(launch);
 }
 
-void expectCleanEnd(const GameOutcome& run) {
+void expectCleanEnd(const ProgramRun& run) {
     EXPECT_FALSE(run.timedOut) << "a hang";
     EXPECT_EQ(run.signal, 0) << "ended by a signal";
-    EXPECT_FALSE(hasSanitizerReport(run.standardError)) << run.standardError;
+    EXPECT_FALSE(testsupport::hasSanitizerReport(run.standardError)) << run.standardError;
     // The error trap's end is a failure a caller must see; it names the file on standard error.
     EXPECT_EQ(run.exitStatus, run.standardError.empty() ? 0 : 1) << run.standardError;
     EXPECT_FALSE(run.leftProcesses) << "a viewer left running";
@@ -105,8 +101,8 @@ void expectCleanEnd(const GameOutcome& run) {
 // The records a clean game through the script leaves, made once.
 const std::string& cleanRecords() {
     static const std::string records = [] {
-        const fs::path folder = freshGameCopy(testsupport::currentTestName() + "-whole");
-        const GameOutcome run = playLevelOne(folder);
+        const fs::path folder = copyGameData(freshTestFolder("-whole"));
+        const ProgramRun run = playLevelOne(folder);
         return run.exitStatus == 0 ? readFile(folder / kRecordsFile) : std::string();
     }();
     return records;
@@ -115,9 +111,9 @@ const std::string& cleanRecords() {
 class DataFileFaults : public testing::TestWithParam<std::string> {};
 
 TEST(DataFileFaultsBaseline, TheScriptPlaysLevelOneAndQuitsWithTheScoreBoard) {
-    const fs::path folder = freshGameCopy(testsupport::currentTestName());
+    const fs::path folder = copyGameData(freshTestFolder());
     const std::string before = readFile(folder / kRecordsFile);
-    const GameOutcome run = playLevelOne(folder);
+    const ProgramRun run = playLevelOne(folder);
     expectCleanEnd(run);
     EXPECT_EQ(run.standardOutput.find(kMissingMessage), std::string::npos);
     const std::string after = readFile(folder / kRecordsFile);
@@ -132,12 +128,12 @@ TEST_P(DataFileFaults, TheGamePlaysOrSaysADataFileIsMissing) {
     ASSERT_FALSE(cleanRecords().empty()) << "the script no longer plays level 1 in a whole game folder";
     for (const FaultCase& fault : kFaults) {
         SCOPED_TRACE(name + " " + fault.name);
-        const fs::path folder = freshGameCopy(testsupport::currentTestName());
+        const fs::path folder = copyGameData(freshTestFolder());
         applyFault(folder / name, fault.fault);
         const bool faultedIsFile = fs::is_regular_file(folder / name);
         const std::string faulted = faultedIsFile ? readFile(folder / name) : std::string();
         const std::string recordsBefore = readFile(folder / kRecordsFile);
-        const GameOutcome run = playLevelOne(folder);
+        const ProgramRun run = playLevelOne(folder);
         expectCleanEnd(run);
 
         // The trap names the file on standard error; its message is on the screen, and in the
@@ -176,13 +172,13 @@ TEST_P(PictureFaults, TheViewerEndsNormallyWithItsErrorNumber) {
     const std::string& name = GetParam();
     for (const FaultCase& fault : kFaults) {
         SCOPED_TRACE(name + " " + fault.name);
-        const fs::path folder = freshGameCopy(testsupport::currentTestName());
+        const fs::path folder = copyGameData(freshTestFolder());
         applyFault(folder / name, fault.fault);
-        GameLaunch launch;
-        launch.program = gameProgram("tlvkopc");
+        testsupport::ProgramLaunch launch;
+        launch.program = gameFile("tlvkopc");
         launch.folder = folder;
         launch.arguments = {name};
-        const GameOutcome run = runGame(launch);
+        const ProgramRun run = testsupport::runProgram(launch);
         expectCleanEnd(run);
         const std::size_t error = run.standardOutput.find("Error:");
         if (fault.fault == Fault::removed || fault.fault == Fault::emptied || fault.fault == Fault::madeFolder) {
@@ -195,7 +191,7 @@ TEST_P(PictureFaults, TheViewerEndsNormallyWithItsErrorNumber) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(GameFolder, DataFileFaults, testing::ValuesIn(dataFiles()), parameterName);
+INSTANTIATE_TEST_SUITE_P(GameFolder, DataFileFaults, testing::ValuesIn(testsupport::gameDataFiles()), parameterName);
 INSTANTIATE_TEST_SUITE_P(GameFolder, PictureFaults, testing::ValuesIn(pictures()), parameterName);
 
 }  // namespace

@@ -6,35 +6,38 @@
 #include <filesystem>
 #include <string>
 
-#include "tests/reliability/game_process.h"
+#include "tests/support/run_program.h"
 #include "tests/support/test_folder.h"
 
 namespace reliability {
 namespace {
 
 namespace fs = std::filesystem;
+using testsupport::ProgramRun;
+using testsupport::gameFile;
+using testsupport::readFile;
 
 constexpr const char* kQuitAtTheNamePrompt = "20000 type QUIT\n20100 key Enter\n";
 
 fs::path executableScript(const fs::path& path, const std::string& text) {
-    writeText(path, "#!/bin/sh\n" + text);
+    testsupport::writeText(path, "#!/bin/sh\n" + text);
     fs::permissions(path, fs::perms::owner_all);
     return path;
 }
 
-GameOutcome playWithInterpreter(const fs::path& folder, const fs::path& interpreter) {
-    GameLaunch launch;
-    launch.program = gameProgram("ski");
+ProgramRun playWithInterpreter(const fs::path& folder, const fs::path& interpreter) {
+    testsupport::ProgramLaunch launch;
+    launch.program = gameFile("ski");
     launch.folder = folder;
     launch.script = kQuitAtTheNamePrompt;
-    launch.environment = {{"COMSPEC", interpreter.string()}, {"GAME", gameProgram("ski").string()}};
-    return runGame(launch);
+    launch.environment = {{"COMSPEC", interpreter.string()}, {"GAME", gameFile("ski").string()}};
+    return testsupport::runProgram(launch);
 }
 
 // The second game is started from another terminal, as it were, while the first one waits for
 // its first picture; what the folder holds is listed around it.
 TEST(OneGameAtATime, ASecondGameSaysSoAndTouchesNothing) {
-    const fs::path folder = freshGameCopy(testsupport::currentTestName());
+    const fs::path folder = testsupport::copyGameData(testsupport::freshTestFolder());
     const fs::path out = folder.string() + ".second";
     const fs::path interpreter = executableScript(
         folder.string() + ".interpreter",
@@ -43,7 +46,7 @@ TEST(OneGameAtATime, ASecondGameSaysSoAndTouchesNothing) {
         "echo $? > '" + out.string() + ".status'\n"
         "ls -lA --time-style=full-iso > '" + out.string() + ".after'\n");
 
-    const GameOutcome first = playWithInterpreter(folder, interpreter);
+    const ProgramRun first = playWithInterpreter(folder, interpreter);
     EXPECT_EQ(first.exitStatus, 0) << first.standardError;
     EXPECT_NE(readFile(out.string() + ".status"), "0\n");
     EXPECT_NE(readFile(out.string() + ".out").find("A game is already running in this folder."), std::string::npos)
@@ -52,11 +55,11 @@ TEST(OneGameAtATime, ASecondGameSaysSoAndTouchesNothing) {
     EXPECT_EQ(readFile(out.string() + ".after"), readFile(out.string() + ".before"));
 
     // Once the first game has ended, the folder is free again.
-    GameLaunch again;
-    again.program = gameProgram("ski");
+    testsupport::ProgramLaunch again;
+    again.program = gameFile("ski");
     again.folder = folder;
     again.script = kQuitAtTheNamePrompt;
-    const GameOutcome next = runGame(again);
+    const ProgramRun next = testsupport::runProgram(again);
     EXPECT_EQ(next.exitStatus, 0) << next.standardError;
 }
 
@@ -64,7 +67,7 @@ TEST(OneGameAtATime, ASecondGameSaysSoAndTouchesNothing) {
 // deep it is and gives up by itself far beyond any sensible depth, so that a game without a
 // limit shows up here instead of filling the process table.
 TEST(ProgramNesting, ProgramsStartingThemselvesStopAtASmallDepth) {
-    const fs::path folder = freshGameCopy(testsupport::currentTestName());
+    const fs::path folder = testsupport::copyGameData(testsupport::freshTestFolder());
     const fs::path depths = folder.string() + ".depths";
     const fs::path interpreter = executableScript(
         folder.string() + ".interpreter",
@@ -74,7 +77,7 @@ TEST(ProgramNesting, ProgramsStartingThemselvesStopAtASmallDepth) {
         "[ $(wc -l < '" + depths.string() + "') -gt 200 ] && exit 1\n"
         "exec \"$GAME\"\n");
 
-    const GameOutcome run = playWithInterpreter(folder, interpreter);
+    const ProgramRun run = playWithInterpreter(folder, interpreter);
     EXPECT_FALSE(run.timedOut);
     EXPECT_FALSE(run.leftProcesses);
     int deepest = 0;

@@ -17,7 +17,7 @@
 #include <thread>
 
 #include "console/files.h"
-#include "tests/reliability/game_process.h"
+#include "tests/support/run_program.h"
 #include "tests/support/test_folder.h"
 #include "tests/reliability/records_file.h"
 
@@ -25,21 +25,26 @@ namespace reliability {
 namespace {
 
 namespace fs = std::filesystem;
+using testsupport::ProgramLaunch;
+using testsupport::ProgramRun;
+using testsupport::copyGameData;
+using testsupport::freshTestFolder;
+using testsupport::readFile;
 
 constexpr const char* kRecordsFile = "SKAvrn.002";
 
 std::string levelOneScript() { return readFile(fs::path(FROST_SOURCE_DIR) / "tests/reliability/level_one.script"); }
 
-GameOutcome play(const fs::path& folder, const std::string& script, GameLaunch launch = {}) {
-    if (launch.program.empty()) launch.program = gameProgram("ski");
+ProgramRun play(const fs::path& folder, const std::string& script, ProgramLaunch launch = {}) {
+    if (launch.program.empty()) launch.program = testsupport::gameFile("ski");
     launch.folder = folder;
     launch.script = script;
-    return runGame(launch);
+    return testsupport::runProgram(launch);
 }
 
-void expectNoCrash(const GameOutcome& run) {
+void expectNoCrash(const ProgramRun& run) {
     EXPECT_FALSE(run.timedOut) << "a hang";
-    EXPECT_FALSE(hasSanitizerReport(run.standardError)) << run.standardError;
+    EXPECT_FALSE(testsupport::hasSanitizerReport(run.standardError)) << run.standardError;
     EXPECT_FALSE(run.leftProcesses);
     if (!run.killed) {
         // Records that cannot be written end the game through its error trap: a failure.
@@ -56,11 +61,11 @@ int scratchFilesIn(const fs::path& folder) {
 
 // A start that reads the records and leaves at the name prompt.
 void expectTheGameStartsAgain(const fs::path& folder) {
-    GameLaunch launch;
-    const GameOutcome run = play(folder, "20000 type QUIT\n20100 key Enter\n", launch);
+    ProgramLaunch launch;
+    const ProgramRun run = play(folder, "20000 type QUIT\n20100 key Enter\n", launch);
     EXPECT_EQ(run.exitStatus, 0);
     EXPECT_TRUE(run.standardError.empty()) << "the records do not read back: " << run.standardError;
-    EXPECT_FALSE(hasSanitizerReport(run.standardError));
+    EXPECT_FALSE(testsupport::hasSanitizerReport(run.standardError));
 }
 
 // The records file as a whole game through the script leaves it: after the level change and
@@ -74,14 +79,14 @@ struct ReferenceRecords {
 const ReferenceRecords& referenceRecords() {
     static const ReferenceRecords reference = [] {
         ReferenceRecords r;
-        const fs::path folder = freshGameCopy(testsupport::currentTestName() + "-reference");
+        const fs::path folder = copyGameData(freshTestFolder("-reference"));
         r.atStart = readFile(folder / kRecordsFile);
         // Without the keys that quit, the session ends in level 2 with the level-change records.
         std::string untilLevelTwo = levelOneScript();
         untilLevelTwo.erase(untilLevelTwo.find("86000 key Esc"));
         play(folder, untilLevelTwo);
         r.afterLevelOne = readFile(folder / kRecordsFile);
-        fs::copy_file(freshGameCopy(testsupport::currentTestName() + "-reference-2") / kRecordsFile, folder / kRecordsFile,
+        fs::copy_file(testsupport::gameFile(kRecordsFile), folder / kRecordsFile,
                       fs::copy_options::overwrite_existing);
         play(folder, levelOneScript());
         r.afterScoreBoard = readFile(folder / kRecordsFile);
@@ -98,7 +103,7 @@ void expectRecordsOldOrNew(const fs::path& folder) {
 }
 
 // A game whose every save failed: it said so, and left the records as they were and no scratch file.
-void expectFailedSavesKeptTheOldRecords(const GameOutcome& run, const fs::path& folder) {
+void expectFailedSavesKeptTheOldRecords(const ProgramRun& run, const fs::path& folder) {
     expectNoCrash(run);
     EXPECT_EQ(readFile(folder / kRecordsFile), referenceRecords().atStart);
     EXPECT_EQ(run.standardError.rfind("ski: SKAvrn.002: ", 0), 0u) << run.standardError;
@@ -132,15 +137,15 @@ TEST(RecordsUnderFaults, UnwritableRecordsStayWholeAndTheGameStartsAgain) {
     for (const RightsCase& rights : kRightsCases) {
         SCOPED_TRACE(rights.name);
         // Root would write anyway: the game runs as a user without rights, who must reach it.
-        const GameCopyForEveryone copy(testsupport::currentTestName());
+        const testsupport::GameCopyForEveryone copy(testsupport::currentTestName());
         if (const std::string why = copy.whyNotReachable(); geteuid() == 0 && !why.empty()) GTEST_SKIP() << why;
         const fs::path folder = copy.folder();
         fs::permissions(folder / kRecordsFile, rights.recordsRights);
         fs::permissions(folder, rights.folderRights);
-        GameLaunch launch;
+        ProgramLaunch launch;
         launch.program = copy.program("ski");
         launch.asUserWithoutRights = true;
-        const GameOutcome run = play(folder, levelOneScript(), launch);
+        const ProgramRun run = play(folder, levelOneScript(), launch);
         fs::permissions(folder, fs::perms::all);
         expectNoCrash(run);
         expectRecordsOldOrNew(folder);
@@ -154,8 +159,8 @@ TEST(RecordsUnderFaults, UnwritableRecordsStayWholeAndTheGameStartsAgain) {
 
 TEST(RecordsUnderFaults, RefusedWritesKeepTheOldRecordsAndTheGameStartsAgain) {
     // Every write into a save in progress fails, as it does on a full disk.
-    const fs::path folder = freshGameCopy(testsupport::currentTestName());
-    GameLaunch launch;
+    const fs::path folder = copyGameData(freshTestFolder());
+    ProgramLaunch launch;
     launch.environment = {{"LD_PRELOAD", FROST_FAIL_WRITES_LIBRARY}, {"FROST_FAIL_WRITES_TO", ".frost-save-"}};
     expectFailedSavesKeptTheOldRecords(play(folder, levelOneScript(), launch), folder);
 }
@@ -176,13 +181,13 @@ constexpr LevelStateCase kLevelStateCases[] = {
 TEST(RecordsUnderFaults, TheLevelStateFileInTheWayLeavesWholeRecordsAndTheGameStartsAgain) {
     for (const LevelStateCase& in : kLevelStateCases) {
         SCOPED_TRACE(in.name);
-        const fs::path folder = freshGameCopy(testsupport::currentTestName());
+        const fs::path folder = copyGameData(freshTestFolder());
         if (in.folder) {
             fs::create_directory(folder / "LEVELDAT.001");
         } else {
-            writeText(folder / "leveldat.001", std::string("\x1A\0 9e99\r\n,,\"", 11));
+            testsupport::writeText(folder / "leveldat.001", std::string("\x1A\0 9e99\r\n,,\"", 11));
         }
-        const GameOutcome run = play(folder, levelOneScript());
+        const ProgramRun run = play(folder, levelOneScript());
         expectNoCrash(run);
         expectRecordsOldOrNew(folder);
         if (in.playsOn) {
@@ -199,8 +204,8 @@ TEST(RecordsUnderFaults, TheLevelStateFileInTheWayLeavesWholeRecordsAndTheGameSt
 class FullDisk : public testing::Test {
 protected:
     void SetUp() override {
-        folder_ = freshGameCopy(testsupport::currentTestName());
-        staged_ = freshGameCopy(testsupport::currentTestName() + "-staged");
+        folder_ = freshTestFolder();
+        staged_ = copyGameData(freshTestFolder("-staged"));
         if (mount("tmpfs", folder_.c_str(), "tmpfs", 0, "size=1m") != 0)
             GTEST_SKIP() << "no tmpfs can be mounted here (needs root): " << std::strerror(errno);
         mounted_ = true;
@@ -247,7 +252,7 @@ public:
             ssize_t got = read(watch_, events, sizeof events);
             for (ssize_t at = 0; at < got;) {
                 const auto* event = reinterpret_cast<const inotify_event*>(events + at);
-                if (event->len == 0 || std::string_view(event->name) != "script.txt") ++changesSeen_;
+                ++changesSeen_;
                 at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
             }
         }
@@ -270,11 +275,11 @@ TEST(RecordsUnderFaults, AKillDuringALevelChangeLeavesWholeRecordsAndTheGameStar
         const int changes = std::uniform_int_distribution<int>(1, 7)(random);
         const auto delay = std::chrono::microseconds(std::uniform_int_distribution<int>(0, 3000)(random));
         SCOPED_TRACE("after " + std::to_string(changes) + " file changes and " + std::to_string(delay.count()) + " us");
-        const fs::path folder = freshGameCopy(testsupport::currentTestName());
+        const fs::path folder = copyGameData(freshTestFolder());
         KillDuringLevelChange killer(folder, changes, delay);
-        GameLaunch launch;
+        ProgramLaunch launch;
         launch.killWhen = std::ref(killer);
-        const GameOutcome run = play(folder, levelOneScript(), launch);
+        const ProgramRun run = play(folder, levelOneScript(), launch);
         expectNoCrash(run);
         if (run.killed) ++killed;
         expectRecordsOldOrNew(folder);

@@ -9,7 +9,6 @@
 #include <thread>
 
 #include "console/files.h"
-#include "tests/reliability/game_process.h"
 #include "tests/reliability/records_file.h"
 #include "tests/support/run_program.h"
 
@@ -64,8 +63,8 @@ struct GameResult {
 };
 
 GameResult playOne(const fs::path& folder, std::uint64_t seed, const std::string& levelOneScript) {
-    GameLaunch launch;
-    launch.program = gameProgram("ski");
+    testsupport::ProgramLaunch launch;
+    launch.program = testsupport::gameFile("ski");
     launch.folder = folder;
     std::string tickRate;
     launch.script = randomGameScript(seed, levelOneScript, tickRate);
@@ -83,7 +82,7 @@ GameResult playOne(const fs::path& folder, std::uint64_t seed, const std::string
         if (!result.changedLevel) result.changedLevel = fs::exists(folder / "Leveldat.001");
         return false;
     };
-    const GameOutcome run = runGame(launch);
+    const testsupport::ProgramRun run = testsupport::runProgram(launch);
 
     result.peakMemoryKb = run.peakMemoryKb;
     result.descriptors = run.peakDescriptors;
@@ -91,7 +90,7 @@ GameResult playOne(const fs::path& folder, std::uint64_t seed, const std::string
     if (run.timedOut) problem << "hung; ";
     if (run.signal != 0) problem << "ended by signal " << run.signal << "; ";
     if (run.exited && run.exitStatus != 0) problem << "exit status " << run.exitStatus << "; ";
-    if (hasSanitizerReport(run.standardError)) problem << "sanitizer report; ";
+    if (testsupport::hasSanitizerReport(run.standardError)) problem << "sanitizer report; ";
     else if (!run.standardError.empty()) problem << "said on standard error: " << run.standardError.substr(0, 200) << "; ";
     if (run.leftProcesses) problem << "left a process running; ";
     if (run.peakDescriptors > kMostDescriptors) {
@@ -99,7 +98,7 @@ GameResult playOne(const fs::path& folder, std::uint64_t seed, const std::string
         for (const std::string& open : run.peakDescriptorNames) problem << " [" << open << "]";
         problem << "; ";
     }
-    if (!isWholeRecordsFile(readFile(folder / "SKAvrn.002"))) problem << "records file damaged; ";
+    if (!isWholeRecordsFile(testsupport::readFile(folder / "SKAvrn.002"))) problem << "records file damaged; ";
     if (hasScratchFiles(folder)) problem << "a save's scratch file left; ";
     if (!problem.str().empty()) result.problem = "game " + std::to_string(seed) + ": " + problem.str();
     return result;
@@ -165,7 +164,8 @@ SoakReport runSoak(const SoakOptions& options, const std::function<void(const st
     std::mutex lock;
     SoakReport report;
     std::vector<GamePeak> peaks;
-    const std::string levelOne = options.levelOneScript.empty() ? std::string() : readFile(options.levelOneScript);
+    const std::string levelOne =
+        options.levelOneScript.empty() ? std::string() : testsupport::readFile(options.levelOneScript);
 
     auto worker = [&](int job) {
         // A job's games share one folder, so the records file carries from game to game.
