@@ -76,7 +76,7 @@ inline constexpr char kWindowModuleEntry[] = "frostvellineWindowModule";
 // Changes whenever either side's view of the other does.
 inline constexpr std::uint32_t kWindowInterfaceVersion =
     layoutHash(kHostSharedLayout, {sizeof(FrostKeyPress),
-                                             offsetof(FrostKeyPress, scanCode), offsetof(FrostKeyPress, shift), offsetof(FrostKeyPress, capsLock), offsetof(FrostKeyPress, released), offsetof(FrostKeyPress, keypad), offsetof(FrostKeyPress, numLock),
+                                             offsetof(FrostKeyPress, scanCode), offsetof(FrostKeyPress, shift), offsetof(FrostKeyPress, capsLock), offsetof(FrostKeyPress, released), offsetof(FrostKeyPress, keypad), offsetof(FrostKeyPress, numLock), offsetof(FrostKeyPress, altGr), offsetof(FrostKeyPress, character),
                                              sizeof(FrostWindowTurn),
                                              offsetof(FrostWindowTurn, keys), offsetof(FrostWindowTurn, keyCount), offsetof(FrostWindowTurn, closeRequested), offsetof(FrostWindowTurn, screenshotRequested), offsetof(FrostWindowTurn, frameWanted),
                                              sizeof(FrostFrameView),
