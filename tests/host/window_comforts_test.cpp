@@ -244,8 +244,9 @@ TEST_F(WindowComforts, F1ShowsTheWindowsKeysInItsTitleAndNoneOfThemReachesThePro
     EXPECT_TRUE(titleHas("Frostvelline 3.3 (F1: the window's keys)")) << windowName(id);
     EXPECT_EQ(xdotool("windowfocus --sync " + id + " key F1"), 0);
     EXPECT_TRUE(titleHas("F7/F8 volume 5 of 5, F9 sound on, F10 filter off, F11 crisp")) << windowName(id);
-    EXPECT_EQ(xdotool("key F7 F9 F11"), 0);
-    EXPECT_TRUE(titleHas("F7/F8 volume 4 of 5, F9 sound off, F10 filter off, F11 smooth")) << windowName(id);
+    // F8 at full volume leaves it there.
+    EXPECT_EQ(xdotool("key F8 F7 F7 F9 F11"), 0);
+    EXPECT_TRUE(titleHas("F7/F8 volume 3 of 5, F9 sound off, F10 filter off, F11 smooth")) << windowName(id);
     EXPECT_EQ(xdotool("key F1"), 0);
     EXPECT_TRUE(titleHas("Frostvelline 3.3 (F1: the window's keys)")) << windowName(id);
     EXPECT_EQ(xdotool("key x"), 0);
