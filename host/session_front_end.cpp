@@ -65,7 +65,14 @@ void SessionFrontEnd::advanceTo(machine::MachineState& pc, std::uint64_t toClock
         samples_.clear();
         // Unheard time passes in one span, however long.
         const std::uint64_t spanEnd = wanted ? std::min(stop, pc.session.nowClocks + kLongestSpanClocks) : stop;
-        machine::passMachineTime(pc, spanEnd, speakerRenderer(shared.speaker, wanted ? &samples_ : nullptr));
+        if (wanted) {
+            machine::passMachineTime(pc, spanEnd, speakerRenderer(shared.speaker, &samples_));
+        } else {
+            // Unheard, the speaker only keeps count of the time: once for the span, not at
+            // every tick of the music in it.
+            machine::passMachineTime(pc, spanEnd);
+            renderSpeaker(shared.speaker, pc.timer, spanEnd, nullptr);
+        }
         deliverSamples();
     }
     machine::Machine machine(pc, *this);
