@@ -103,10 +103,4 @@ int HeadlessSession::run(const ProgramBody& body, const std::string& commandTail
     }
 }
 
-int runOnHeadlessSession(const ProgramBody& body, const std::function<void(HeadlessSession&)>& setUp) {
-    HeadlessSession session;
-    if (setUp) setUp(session);
-    return session.run(body);
-}
-
 }  // namespace host

@@ -89,8 +89,4 @@ private:
     machine::Machine machine_;
 };
 
-// Runs a program body on a fresh headless session; setUp sees the session first (keys to type,
-// a look at the waits).
-int runOnHeadlessSession(const ProgramBody& body, const std::function<void(HeadlessSession&)>& setUp = {});
-
 }  // namespace host
