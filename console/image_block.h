@@ -49,7 +49,6 @@ struct ImageBlock {
     std::span<const std::uint8_t> rows;  // exactly 4 * bytesPerPlaneRow() * height bytes
 
     int bytesPerPlaneRow() const { return (width + 7) / 8; }
-    std::size_t byteCount() const { return kHeaderBytes + rows.size(); }
 };
 
 // The block at an element. Error 5 when its header or its rows would pass the storage's end.

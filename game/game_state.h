@@ -29,7 +29,6 @@ struct GameState {
     float highScore = 0;
     float longestTime = 0;
     float highLevel = 0;
-    float reservedLevelValue = 0;  // the level state file's eighth line: kept, never used
 
     std::string playerName;
     std::string highScoreName;

@@ -96,7 +96,7 @@ void readLevelState(Game& g) {
     s.tries = g.files.readNumberItem(1);
     s.longestTime = g.files.readNumberItem(1);
     s.highScore = g.files.readNumberItem(1);
-    s.reservedLevelValue = g.files.readNumberItem(1);
+    g.files.readNumberItem(1);  // a reserved value that nothing uses
     s.longestTimeName = g.files.readWholeLine(1);
     s.highLevelName = g.files.readWholeLine(1);
     s.highScoreName = g.files.readWholeLine(1);

@@ -232,7 +232,7 @@ TEST(BlockStorage, BoundsAndBlockHeaders) {
     EXPECT_EQ(block.width, 20);
     EXPECT_EQ(block.height, 2);
     EXPECT_EQ(block.bytesPerPlaneRow(), 3);
-    EXPECT_EQ(block.byteCount(), 28u);
+    EXPECT_EQ(block.rows.size(), 24u);
     console::BlockStorage oneShort(1, 6);
     std::memcpy(oneShort.bytes().data(), exact.bytes().data(), 4);
     EXPECT_THROW(console::blockAt(oneShort, 1), console::RunTimeError);
