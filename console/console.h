@@ -85,7 +85,7 @@ private:
     machine::Key waitForKey();
 
     machine::Machine& machine_;
-    std::uint8_t startBiosMode_ = 0x03;
+    std::uint8_t startBiosMode_ = machine::kBiosText80x25;
     int textColour_ = 15;
     int textBackground_ = 0;  // the text mode's attribute only
     int row_ = 1;

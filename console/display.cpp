@@ -11,15 +11,6 @@ namespace console {
 
 namespace {
 
-constexpr std::uint8_t kTextBiosMode = 0x03;
-
-struct ModeNumber {
-    int mode;
-    std::uint8_t biosMode;
-};
-
-constexpr ModeNumber kModeNumbers[] = {{0, kTextBiosMode}, {7, 0x0D}, {9, 0x10}, {12, 0x12}, {13, 0x13}};
-
 // Box corners are clamped to the screen, so a coordinate far outside 16 bits is as good as its
 // edge and a fill never overflows.
 int boxCoordinate(float value) {
@@ -36,13 +27,12 @@ Console::Console(machine::Machine& machine) : machine_(machine) {
     takeCursorFromMachine();
 }
 
-bool Console::inTextMode() const { return machine_.pc().bios.videoMode == kTextBiosMode; }
+bool Console::inTextMode() const { return machine_.pc().bios.videoMode == machine::kBiosText80x25; }
 
 void Console::setDisplayMode(int mode) {
-    const auto found = std::find_if(std::begin(kModeNumbers), std::end(kModeNumbers),
-                                    [mode](const ModeNumber& m) { return m.mode == mode; });
-    if (found == std::end(kModeNumbers)) raiseError(ErrorNumber::illegalFunctionCall);
-    enterBiosMode(found->biosMode);
+    const std::optional<std::uint8_t> biosMode = machine::biosModeOfDisplayMode(mode);
+    if (!biosMode) raiseError(ErrorNumber::illegalFunctionCall);
+    enterBiosMode(*biosMode);
 }
 
 void Console::restoreStartDisplayMode() {

@@ -45,10 +45,10 @@ void fillPlanar(machine::VgaState& vga, const Surface& surface, int left, int to
 
 Surface surfaceOf(std::uint8_t biosMode) {
     switch (biosMode) {
-    case 0x0D: return {SurfaceKind::planar, 320, 200, 40};
-    case 0x10: return {SurfaceKind::planar, 640, 350, 80};
-    case 0x12: return {SurfaceKind::planar, 640, 480, 80};
-    case 0x13: return {SurfaceKind::linear, 320, 200, 320};
+    case machine::kBios320x200x16: return {SurfaceKind::planar, 320, 200, 40};
+    case machine::kBios640x350x16: return {SurfaceKind::planar, 640, 350, 80};
+    case machine::kBios640x480x16: return {SurfaceKind::planar, 640, 480, 80};
+    case machine::kBios320x200x256: return {SurfaceKind::linear, 320, 200, 320};
     default: return {};
     }
 }

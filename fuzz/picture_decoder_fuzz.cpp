@@ -24,7 +24,9 @@ struct LayoutFacts {
 
 // The display mode the viewer sets for each layout, its colour limit and its palette kind.
 constexpr LayoutFacts kLayouts[] = {
-    {0x13, 256, true}, {0x13, 256, true}, {0x12, 16, true}, {0x0D, 16, false}, {0x10, 16, false},
+    {machine::kBios320x200x256, 256, true}, {machine::kBios320x200x256, 256, true},
+    {machine::kBios640x480x16, 16, true},   {machine::kBios320x200x16, 16, false},
+    {machine::kBios640x350x16, 16, false},
 };
 constexpr int kLayoutChoices = 6;  // the last one is a layout number outside 0 to 4
 

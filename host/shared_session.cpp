@@ -75,7 +75,7 @@ bool initialiseSession(SharedSession& session, std::string& error) {
         return false;
     }
     session.pc->layoutVersion = kLayoutVersion;
-    machine::biosSetMode(*session.pc, 0x03);
+    machine::biosSetMode(*session.pc, machine::kBiosText80x25);
     return true;
 }
 

@@ -8,27 +8,7 @@
 
 namespace host {
 
-namespace {
-
-constexpr std::uint8_t kTextBiosMode = 0x03;
-
-struct ModeName {
-    std::uint8_t biosMode;
-    int number;
-};
-
-constexpr ModeName kModeNames[] = {{kTextBiosMode, 0}, {0x0D, 7}, {0x10, 9}, {0x12, 12}, {0x13, 13}};
-
-// The mode number as the programs name it (0, 7, 9, 12, 13); nothing for another BIOS mode.
-std::optional<int> displayModeNumber(std::uint8_t biosMode) {
-    for (const ModeName& mode : kModeNames)
-        if (mode.biosMode == biosMode) return mode.number;
-    return std::nullopt;
-}
-
-}  // namespace
-
-bool inTextMode(const machine::MachineState& pc) { return pc.bios.videoMode == kTextBiosMode; }
+bool inTextMode(const machine::MachineState& pc) { return pc.bios.videoMode == machine::kBiosText80x25; }
 
 std::vector<std::string> textScreenRows(const machine::MachineState& pc) {
     std::vector<std::string> rows;
@@ -48,7 +28,7 @@ std::vector<std::string> textScreenRows(const machine::MachineState& pc) {
 
 std::string displayAsText(const machine::MachineState& pc) {
     if (!inTextMode(pc)) {
-        const std::optional<int> number = displayModeNumber(pc.bios.videoMode);
+        const std::optional<int> number = machine::displayModeOfBiosMode(pc.bios.videoMode);
         return "graphics " + (number ? std::to_string(*number) : std::to_string(pc.bios.videoMode)) + "\n";
     }
     std::string text;

@@ -36,7 +36,7 @@ int runSession(const ProgramBody& body, const std::string& programName, const st
     auto memory = std::make_unique<PageSession>();
     const SharedSession session{&memory->pc, &memory->host, -1};
     pthread_mutex_init(&session.pc->lock, nullptr);
-    machine::biosSetMode(*session.pc, 0x03);
+    machine::biosSetMode(*session.pc, machine::kBiosText80x25);
     session.host->headless = headless;
     std::strncpy(session.host->startFolder, sessionFolder.c_str(), kPathBytes - 1);
 

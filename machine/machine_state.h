@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "machine/bios_modes.h"
 #include "machine/music_state.h"
 
 namespace machine {
@@ -58,7 +59,7 @@ struct TextCell {
 
 // What the BIOS keeps in its data area and video service.
 struct BiosState {
-    std::uint8_t videoMode = 0x03;  // BIOS mode number (3 text, 0Dh, 10h, 12h, 13h)
+    std::uint8_t videoMode = kBiosText80x25;
     std::uint8_t cursorRow = 0;     // 0-based, as the BIOS keeps it
     std::uint8_t cursorColumn = 0;
     TextCell text[kTextRows][kTextColumns] = {};  // the text screen of mode 3

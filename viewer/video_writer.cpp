@@ -80,8 +80,9 @@ void VideoWriter::showColourRegistersStraight() {
 
 void VideoWriter::set360x480Mode() {
     machine::MachineState& pc = machine_.pc();
-    machine::biosSetMode(pc, 0x12);  // clears all four planes, which mode 13h alone would not reach
-    machine::biosSetMode(pc, 0x13);
+    // The 640 x 480 mode clears all four planes, which the 256-colour mode alone would not reach.
+    machine::biosSetMode(pc, machine::kBios640x480x16);
+    machine::biosSetMode(pc, machine::kBios320x200x256);
     machine::VgaState& vga = pc.vga;
     machine::portWriteIndexed(vga, kSequencerIndexPort, kSequencerMemoryMode, 0x06);  // chain-4 off
     // A synchronous reset while the clock changes.

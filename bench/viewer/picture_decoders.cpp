@@ -20,7 +20,8 @@ namespace benchdecoders {
 
 namespace {
 
-constexpr std::uint8_t kModeOfLayout[] = {0x13, 0x13, 0x12, 0x0D, 0x10};
+constexpr std::uint8_t kModeOfLayout[] = {machine::kBios320x200x256, machine::kBios320x200x256, machine::kBios640x480x16,
+                                          machine::kBios320x200x16, machine::kBios640x350x16};
 
 bool decodeWithGiflib(const Picture& picture) {
     int error = 0;

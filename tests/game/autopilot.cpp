@@ -15,7 +15,6 @@ namespace {
 // The rules of the slope as a player learns them: the skier stands on row 250 at x 210 to 400
 // in steps of 5; a tree moves 10 pixels a tick, shows first at y 10, tests the skier's row at
 // y 250 and is wiped at y 280; a tree at x meets the skier at X when x - 17 < X < x + 20.
-constexpr std::uint8_t kBiosMode640x350 = 0x10;
 constexpr int kScreenWidth = 640;
 constexpr int kScreenHeight = 350;
 constexpr int kSkierRow = 250;
@@ -63,7 +62,7 @@ Autopilot::Autopilot(const std::filesystem::path& gameFolder)
       cover_(static_cast<std::size_t>(kScreenWidth * kScreenHeight), 0) {}
 
 std::optional<machine::Key> Autopilot::steer(const machine::MachineState& pc) {
-    if (pc.bios.videoMode != kBiosMode640x350) return std::nullopt;
+    if (pc.bios.videoMode != machine::kBios640x350x16) return std::nullopt;
     followTrees(pc);
     findNewTrees(pc);
     int shownX = 0;
@@ -83,7 +82,7 @@ std::optional<machine::Key> Autopilot::steer(const machine::MachineState& pc) {
 }
 
 void Autopilot::watch(const machine::MachineState& pc) {
-    if (pc.bios.videoMode != kBiosMode640x350) return;
+    if (pc.bios.videoMode != machine::kBios640x350x16) return;
     followTrees(pc);
     findNewTrees(pc);
     keyDrift_.reset();

@@ -12,14 +12,13 @@ namespace gametest {
 
 namespace {
 
-constexpr std::uint8_t kBiosTextMode = 0x03;
 constexpr int kLookedAt = 13;  // "...Loading..."
 
 LoadingWatch* activeWatch = nullptr;  // the wrapped open() has no other way to find it
 
 LoadingWatch::Look lookAt(const machine::MachineState& pc) {
     LoadingWatch::Look look;
-    look.textMode = pc.bios.videoMode == kBiosTextMode;
+    look.textMode = pc.bios.videoMode == machine::kBiosText80x25;
     look.restBlank = true;
     if (look.textMode) {
         for (int column = 0; column < kLookedAt; ++column)

@@ -31,7 +31,9 @@ public:
 
     // The display mode a viewer sets before it decodes in the layout.
     void setLayoutMode(int layout) {
-        constexpr std::uint8_t kBiosModes[] = {0x13, 0x13, 0x12, 0x0D, 0x10};
+        constexpr std::uint8_t kBiosModes[] = {machine::kBios320x200x256, machine::kBios320x200x256,
+                                               machine::kBios640x480x16, machine::kBios320x200x16,
+                                               machine::kBios640x350x16};
         machine::biosSetMode(pc, kBiosModes[layout]);
         if (layout == 1) writer.set360x480Mode();
     }
