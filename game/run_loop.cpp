@@ -3,10 +3,13 @@
 
 #include "console/rounding.h"
 #include "game/game.h"
+#include "machine/scan_codes.h"
 
 namespace game {
 
 namespace {
+
+constexpr unsigned char kEscCharacter = 27;
 
 void chooseLevelLength(GameState& s) {
     if (s.level == 1) s.levelLength = 1109;
@@ -149,15 +152,18 @@ Next tick(Game& g) {
         }
     }
 
+    // The key text's last character is an extended key's scan code (after its code 0) and a plain
+    // key's one character, so one comparison reads both kinds; an arrow and the capital letter of
+    // the same code steer alike (down and P, left and K, up and H, right and M).
     const std::string key = g.con.readKey();
     if (!key.empty()) {
         switch (static_cast<unsigned char>(key.back())) {
-            case 80: s.skierPose = 1001; s.drift = 0; break;
-            case 27: quitDialog(g); break;
-            case 112: pauseDialog(g); break;
-            case 75: s.skierPose = 1; s.drift = -5; break;
-            case 72: s.skierPose = 1001; s.drift = 0; break;
-            case 77: s.skierPose = 2001; s.drift = 5; break;
+            case machine::scan::kDown: s.skierPose = 1001; s.drift = 0; break;
+            case kEscCharacter: quitDialog(g); break;
+            case 'p': pauseDialog(g); break;
+            case machine::scan::kLeft: s.skierPose = 1; s.drift = -5; break;
+            case machine::scan::kUp: s.skierPose = 1001; s.drift = 0; break;
+            case machine::scan::kRight: s.skierPose = 2001; s.drift = 5; break;
             default: break;
         }
     }

@@ -3,14 +3,13 @@
 
 #include <optional>
 
+#include "machine/scan_codes.h"
+
 namespace host {
 
 namespace {
 
-constexpr std::uint8_t kUp = 0x48;
-constexpr std::uint8_t kDown = 0x50;
-constexpr std::uint8_t kLeft = 0x4B;
-constexpr std::uint8_t kRight = 0x4D;
+namespace scan = machine::scan;
 
 struct ButtonKey {
     SDL_GameControllerButton button;
@@ -18,10 +17,10 @@ struct ButtonKey {
 };
 
 constexpr ButtonKey kButtons[] = {
-    {SDL_CONTROLLER_BUTTON_DPAD_UP, kUp}, {SDL_CONTROLLER_BUTTON_DPAD_DOWN, kDown},
-    {SDL_CONTROLLER_BUTTON_DPAD_LEFT, kLeft}, {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, kRight},
-    {SDL_CONTROLLER_BUTTON_A, 0x1C}, {SDL_CONTROLLER_BUTTON_B, 0x01}, {SDL_CONTROLLER_BUTTON_X, 0x31},
-    {SDL_CONTROLLER_BUTTON_Y, 0x15}, {SDL_CONTROLLER_BUTTON_START, 0x19},
+    {SDL_CONTROLLER_BUTTON_DPAD_UP, scan::kUp}, {SDL_CONTROLLER_BUTTON_DPAD_DOWN, scan::kDown},
+    {SDL_CONTROLLER_BUTTON_DPAD_LEFT, scan::kLeft}, {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, scan::kRight},
+    {SDL_CONTROLLER_BUTTON_A, scan::kEnter}, {SDL_CONTROLLER_BUTTON_B, scan::kEsc}, {SDL_CONTROLLER_BUTTON_X, scan::kN},
+    {SDL_CONTROLLER_BUTTON_Y, scan::kY}, {SDL_CONTROLLER_BUTTON_START, scan::kP},
 };
 
 // Half way out the stick counts as pushed; it must come back past a quarter before it counts as
@@ -97,9 +96,9 @@ void Gamepads::handle(const SDL_Event& event, std::vector<FrostKeyPress>& typed)
         Controller& controller = found->second;
         // SDL's stick axes grow to the right and downwards.
         if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX)
-            stickMoved(controller.stickX, event.caxis.value, kLeft, kRight, typed);
+            stickMoved(controller.stickX, event.caxis.value, scan::kLeft, scan::kRight, typed);
         if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY)
-            stickMoved(controller.stickY, event.caxis.value, kUp, kDown, typed);
+            stickMoved(controller.stickY, event.caxis.value, scan::kUp, scan::kDown, typed);
         return;
     }
     default: return;
@@ -110,8 +109,8 @@ void Gamepads::letGoAll(std::vector<FrostKeyPress>& typed) {
     for (const std::uint8_t scanCode : buttonsHeld_) typed.push_back(plainKey(scanCode, true));
     buttonsHeld_.clear();
     for (auto& [id, controller] : controllers_) {
-        stickMoved(controller.stickX, 0, kLeft, kRight, typed);
-        stickMoved(controller.stickY, 0, kUp, kDown, typed);
+        stickMoved(controller.stickX, 0, scan::kLeft, scan::kRight, typed);
+        stickMoved(controller.stickY, 0, scan::kUp, scan::kDown, typed);
     }
 }
 

@@ -5,10 +5,13 @@
 
 #include "host/utf8.h"
 #include "machine/bios_font.h"
+#include "machine/scan_codes.h"
 
 namespace host {
 
 namespace {
+
+namespace scan = machine::scan;
 
 struct PcKey {
     std::uint8_t scanCode = 0;
@@ -18,31 +21,32 @@ struct PcKey {
 };
 
 constexpr PcKey kKeys[] = {
-    {0x01, 27, 27, "Esc"},
-    {0x02, '1', '!'}, {0x03, '2', '@'}, {0x04, '3', '#'}, {0x05, '4', '$'}, {0x06, '5', '%'},
-    {0x07, '6', '^'}, {0x08, '7', '&'}, {0x09, '8', '*'}, {0x0A, '9', '('}, {0x0B, '0', ')'},
-    {0x0C, '-', '_'}, {0x0D, '=', '+'},
-    {0x0E, 8, 8, "Backspace"},
-    {0x0F, 9, 9, "Tab"},
-    {0x10, 'q', 'Q'}, {0x11, 'w', 'W'}, {0x12, 'e', 'E'}, {0x13, 'r', 'R'}, {0x14, 't', 'T'},
-    {0x15, 'y', 'Y'}, {0x16, 'u', 'U'}, {0x17, 'i', 'I'}, {0x18, 'o', 'O'}, {0x19, 'p', 'P'},
-    {0x1A, '[', '{'}, {0x1B, ']', '}'},
-    {0x1C, 13, 13, "Enter"},
-    {0x1E, 'a', 'A'}, {0x1F, 's', 'S'}, {0x20, 'd', 'D'}, {0x21, 'f', 'F'}, {0x22, 'g', 'G'},
-    {0x23, 'h', 'H'}, {0x24, 'j', 'J'}, {0x25, 'k', 'K'}, {0x26, 'l', 'L'},
-    {0x27, ';', ':'}, {0x28, '\'', '"'}, {0x29, '`', '~'}, {0x2B, '\\', '|'},
-    {0x2C, 'z', 'Z'}, {0x2D, 'x', 'X'}, {0x2E, 'c', 'C'}, {0x2F, 'v', 'V'}, {0x30, 'b', 'B'},
-    {0x31, 'n', 'N'}, {0x32, 'm', 'M'},
-    {0x33, ',', '<'}, {0x34, '.', '>'}, {0x35, '/', '?'},
-    {0x39, ' ', ' ', "Space"},
-    {0x3B, 0, 0, "F1"}, {0x3C, 0, 0, "F2"}, {0x3D, 0, 0, "F3"}, {0x3E, 0, 0, "F4"},
-    {0x3F, 0, 0, "F5"}, {0x40, 0, 0, "F6"}, {0x41, 0, 0, "F7"}, {0x42, 0, 0, "F8"},
-    {0x43, 0, 0, "F9"}, {0x44, 0, 0, "F10"},
-    {0x47, 0, 0, "Home"}, {0x48, 0, 0, "Up"}, {0x49, 0, 0, "PgUp"},
-    {0x4B, 0, 0, "Left"}, {0x4D, 0, 0, "Right"},
-    {0x4F, 0, 0, "End"}, {0x50, 0, 0, "Down"}, {0x51, 0, 0, "PgDn"},
-    {0x52, 0, 0, "Ins"}, {0x53, 0, 0, "Del"},
-    {0x85, 0, 0, "F11"}, {0x86, 0, 0, "F12"},
+    {scan::kEsc, 27, 27, "Esc"},
+    {scan::k1, '1', '!'}, {scan::k2, '2', '@'}, {scan::k3, '3', '#'}, {scan::k4, '4', '$'}, {scan::k5, '5', '%'},
+    {scan::k6, '6', '^'}, {scan::k7, '7', '&'}, {scan::k8, '8', '*'}, {scan::k9, '9', '('}, {scan::k0, '0', ')'},
+    {scan::kMinus, '-', '_'}, {scan::kEquals, '=', '+'},
+    {scan::kBackspace, 8, 8, "Backspace"},
+    {scan::kTab, 9, 9, "Tab"},
+    {scan::kQ, 'q', 'Q'}, {scan::kW, 'w', 'W'}, {scan::kE, 'e', 'E'}, {scan::kR, 'r', 'R'}, {scan::kT, 't', 'T'},
+    {scan::kY, 'y', 'Y'}, {scan::kU, 'u', 'U'}, {scan::kI, 'i', 'I'}, {scan::kO, 'o', 'O'}, {scan::kP, 'p', 'P'},
+    {scan::kLeftBracket, '[', '{'}, {scan::kRightBracket, ']', '}'},
+    {scan::kEnter, 13, 13, "Enter"},
+    {scan::kA, 'a', 'A'}, {scan::kS, 's', 'S'}, {scan::kD, 'd', 'D'}, {scan::kF, 'f', 'F'}, {scan::kG, 'g', 'G'},
+    {scan::kH, 'h', 'H'}, {scan::kJ, 'j', 'J'}, {scan::kK, 'k', 'K'}, {scan::kL, 'l', 'L'},
+    {scan::kSemicolon, ';', ':'}, {scan::kApostrophe, '\'', '"'}, {scan::kBackQuote, '`', '~'},
+    {scan::kBackslash, '\\', '|'},
+    {scan::kZ, 'z', 'Z'}, {scan::kX, 'x', 'X'}, {scan::kC, 'c', 'C'}, {scan::kV, 'v', 'V'}, {scan::kB, 'b', 'B'},
+    {scan::kN, 'n', 'N'}, {scan::kM, 'm', 'M'},
+    {scan::kComma, ',', '<'}, {scan::kPeriod, '.', '>'}, {scan::kSlash, '/', '?'},
+    {scan::kSpace, ' ', ' ', "Space"},
+    {scan::kF1, 0, 0, "F1"}, {scan::kF2, 0, 0, "F2"}, {scan::kF3, 0, 0, "F3"}, {scan::kF4, 0, 0, "F4"},
+    {scan::kF5, 0, 0, "F5"}, {scan::kF6, 0, 0, "F6"}, {scan::kF7, 0, 0, "F7"}, {scan::kF8, 0, 0, "F8"},
+    {scan::kF9, 0, 0, "F9"}, {scan::kF10, 0, 0, "F10"},
+    {scan::kHome, 0, 0, "Home"}, {scan::kUp, 0, 0, "Up"}, {scan::kPgUp, 0, 0, "PgUp"},
+    {scan::kLeft, 0, 0, "Left"}, {scan::kRight, 0, 0, "Right"},
+    {scan::kEnd, 0, 0, "End"}, {scan::kDown, 0, 0, "Down"}, {scan::kPgDn, 0, 0, "PgDn"},
+    {scan::kIns, 0, 0, "Ins"}, {scan::kDel, 0, 0, "Del"},
+    {scan::kF11, 0, 0, "F11"}, {scan::kF12, 0, 0, "F12"},
 };
 
 bool sameNameIgnoringCase(std::string_view a, std::string_view b) {
@@ -64,13 +68,11 @@ struct KeypadKey {
 };
 
 constexpr KeypadKey kKeypad[] = {
-    {0x47, '7', true}, {0x48, '8', true}, {0x49, '9', true}, {0x4A, '-', false},
-    {0x4B, '4', true}, {0x4C, '5', true}, {0x4D, '6', true}, {0x4E, '+', false},
-    {0x4F, '1', true}, {0x50, '2', true}, {0x51, '3', true},
-    {0x52, '0', true}, {0x53, '.', true}, {0x37, '*', false}, {0x35, '/', false},
+    {scan::kHome, '7', true}, {scan::kUp, '8', true}, {scan::kPgUp, '9', true}, {scan::kPadMinus, '-', false},
+    {scan::kLeft, '4', true}, {scan::kPadFive, '5', true}, {scan::kRight, '6', true}, {scan::kPadPlus, '+', false},
+    {scan::kEnd, '1', true}, {scan::kDown, '2', true}, {scan::kPgDn, '3', true},
+    {scan::kIns, '0', true}, {scan::kDel, '.', true}, {scan::kPadMultiply, '*', false}, {scan::kSlash, '/', false},
 };
-
-constexpr std::uint8_t kKeypadFive = 0x4C;
 
 // The keypad's characters, named "Pad7", "Pad." and so on, as Num Lock gives them.
 constexpr std::string_view kKeypadPrefix = "Pad";
@@ -95,7 +97,7 @@ std::optional<machine::Key> keyForKeypad(std::uint8_t scanCode, bool numeric) {
     for (const KeypadKey& key : kKeypad) {
         if (key.scanCode != scanCode) continue;
         if (numeric || !key.editing) return machine::Key{static_cast<std::uint8_t>(key.numeric), scanCode};
-        if (scanCode == kKeypadFive) return std::nullopt;
+        if (scanCode == scan::kPadFive) return std::nullopt;
         return machine::Key{0, scanCode};
     }
     return std::nullopt;

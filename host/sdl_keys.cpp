@@ -3,10 +3,13 @@
 #include "host/sdl_keys.h"
 
 #include "host/utf8.h"
+#include "machine/scan_codes.h"
 
 namespace host {
 
 namespace {
+
+namespace scan = machine::scan;
 
 struct ScanCodePair {
     SDL_Scancode sdl;
@@ -14,36 +17,39 @@ struct ScanCodePair {
 };
 
 constexpr ScanCodePair kScanCodes[] = {
-    {SDL_SCANCODE_ESCAPE, 0x01}, {SDL_SCANCODE_1, 0x02}, {SDL_SCANCODE_2, 0x03}, {SDL_SCANCODE_3, 0x04},
-    {SDL_SCANCODE_4, 0x05}, {SDL_SCANCODE_5, 0x06}, {SDL_SCANCODE_6, 0x07}, {SDL_SCANCODE_7, 0x08},
-    {SDL_SCANCODE_8, 0x09}, {SDL_SCANCODE_9, 0x0A}, {SDL_SCANCODE_0, 0x0B}, {SDL_SCANCODE_MINUS, 0x0C},
-    {SDL_SCANCODE_EQUALS, 0x0D}, {SDL_SCANCODE_BACKSPACE, 0x0E}, {SDL_SCANCODE_TAB, 0x0F},
-    {SDL_SCANCODE_Q, 0x10}, {SDL_SCANCODE_W, 0x11}, {SDL_SCANCODE_E, 0x12}, {SDL_SCANCODE_R, 0x13},
-    {SDL_SCANCODE_T, 0x14}, {SDL_SCANCODE_Y, 0x15}, {SDL_SCANCODE_U, 0x16}, {SDL_SCANCODE_I, 0x17},
-    {SDL_SCANCODE_O, 0x18}, {SDL_SCANCODE_P, 0x19}, {SDL_SCANCODE_LEFTBRACKET, 0x1A},
-    {SDL_SCANCODE_RIGHTBRACKET, 0x1B}, {SDL_SCANCODE_RETURN, 0x1C}, {SDL_SCANCODE_KP_ENTER, 0x1C},
-    {SDL_SCANCODE_A, 0x1E}, {SDL_SCANCODE_S, 0x1F}, {SDL_SCANCODE_D, 0x20}, {SDL_SCANCODE_F, 0x21},
-    {SDL_SCANCODE_G, 0x22}, {SDL_SCANCODE_H, 0x23}, {SDL_SCANCODE_J, 0x24}, {SDL_SCANCODE_K, 0x25},
-    {SDL_SCANCODE_L, 0x26}, {SDL_SCANCODE_SEMICOLON, 0x27}, {SDL_SCANCODE_APOSTROPHE, 0x28},
-    {SDL_SCANCODE_GRAVE, 0x29}, {SDL_SCANCODE_BACKSLASH, 0x2B}, {SDL_SCANCODE_Z, 0x2C},
-    {SDL_SCANCODE_X, 0x2D}, {SDL_SCANCODE_C, 0x2E}, {SDL_SCANCODE_V, 0x2F}, {SDL_SCANCODE_B, 0x30},
-    {SDL_SCANCODE_N, 0x31}, {SDL_SCANCODE_M, 0x32}, {SDL_SCANCODE_COMMA, 0x33}, {SDL_SCANCODE_PERIOD, 0x34},
-    {SDL_SCANCODE_SLASH, 0x35}, {SDL_SCANCODE_SPACE, 0x39}, {SDL_SCANCODE_NONUSBACKSLASH, 0x56},
-    {SDL_SCANCODE_F2, 0x3C}, {SDL_SCANCODE_F3, 0x3D}, {SDL_SCANCODE_F4, 0x3E},
-    {SDL_SCANCODE_F5, 0x3F}, {SDL_SCANCODE_F6, 0x40},
-    {SDL_SCANCODE_HOME, 0x47}, {SDL_SCANCODE_UP, 0x48}, {SDL_SCANCODE_PAGEUP, 0x49},
-    {SDL_SCANCODE_LEFT, 0x4B}, {SDL_SCANCODE_RIGHT, 0x4D}, {SDL_SCANCODE_END, 0x4F},
-    {SDL_SCANCODE_DOWN, 0x50}, {SDL_SCANCODE_PAGEDOWN, 0x51}, {SDL_SCANCODE_INSERT, 0x52},
-    {SDL_SCANCODE_DELETE, 0x53},
+    {SDL_SCANCODE_ESCAPE, scan::kEsc}, {SDL_SCANCODE_1, scan::k1}, {SDL_SCANCODE_2, scan::k2},
+    {SDL_SCANCODE_3, scan::k3}, {SDL_SCANCODE_4, scan::k4}, {SDL_SCANCODE_5, scan::k5}, {SDL_SCANCODE_6, scan::k6},
+    {SDL_SCANCODE_7, scan::k7}, {SDL_SCANCODE_8, scan::k8}, {SDL_SCANCODE_9, scan::k9}, {SDL_SCANCODE_0, scan::k0},
+    {SDL_SCANCODE_MINUS, scan::kMinus}, {SDL_SCANCODE_EQUALS, scan::kEquals},
+    {SDL_SCANCODE_BACKSPACE, scan::kBackspace}, {SDL_SCANCODE_TAB, scan::kTab}, {SDL_SCANCODE_Q, scan::kQ},
+    {SDL_SCANCODE_W, scan::kW}, {SDL_SCANCODE_E, scan::kE}, {SDL_SCANCODE_R, scan::kR}, {SDL_SCANCODE_T, scan::kT},
+    {SDL_SCANCODE_Y, scan::kY}, {SDL_SCANCODE_U, scan::kU}, {SDL_SCANCODE_I, scan::kI}, {SDL_SCANCODE_O, scan::kO},
+    {SDL_SCANCODE_P, scan::kP}, {SDL_SCANCODE_LEFTBRACKET, scan::kLeftBracket},
+    {SDL_SCANCODE_RIGHTBRACKET, scan::kRightBracket}, {SDL_SCANCODE_RETURN, scan::kEnter},
+    {SDL_SCANCODE_KP_ENTER, scan::kEnter}, {SDL_SCANCODE_A, scan::kA}, {SDL_SCANCODE_S, scan::kS},
+    {SDL_SCANCODE_D, scan::kD}, {SDL_SCANCODE_F, scan::kF}, {SDL_SCANCODE_G, scan::kG}, {SDL_SCANCODE_H, scan::kH},
+    {SDL_SCANCODE_J, scan::kJ}, {SDL_SCANCODE_K, scan::kK}, {SDL_SCANCODE_L, scan::kL},
+    {SDL_SCANCODE_SEMICOLON, scan::kSemicolon}, {SDL_SCANCODE_APOSTROPHE, scan::kApostrophe},
+    {SDL_SCANCODE_GRAVE, scan::kBackQuote}, {SDL_SCANCODE_BACKSLASH, scan::kBackslash}, {SDL_SCANCODE_Z, scan::kZ},
+    {SDL_SCANCODE_X, scan::kX}, {SDL_SCANCODE_C, scan::kC}, {SDL_SCANCODE_V, scan::kV}, {SDL_SCANCODE_B, scan::kB},
+    {SDL_SCANCODE_N, scan::kN}, {SDL_SCANCODE_M, scan::kM}, {SDL_SCANCODE_COMMA, scan::kComma},
+    {SDL_SCANCODE_PERIOD, scan::kPeriod}, {SDL_SCANCODE_SLASH, scan::kSlash}, {SDL_SCANCODE_SPACE, scan::kSpace},
+    {SDL_SCANCODE_NONUSBACKSLASH, scan::kNonUsBackslash}, {SDL_SCANCODE_F2, scan::kF2},
+    {SDL_SCANCODE_F3, scan::kF3}, {SDL_SCANCODE_F4, scan::kF4}, {SDL_SCANCODE_F5, scan::kF5},
+    {SDL_SCANCODE_F6, scan::kF6}, {SDL_SCANCODE_HOME, scan::kHome}, {SDL_SCANCODE_UP, scan::kUp},
+    {SDL_SCANCODE_PAGEUP, scan::kPgUp}, {SDL_SCANCODE_LEFT, scan::kLeft}, {SDL_SCANCODE_RIGHT, scan::kRight},
+    {SDL_SCANCODE_END, scan::kEnd}, {SDL_SCANCODE_DOWN, scan::kDown}, {SDL_SCANCODE_PAGEDOWN, scan::kPgDn},
+    {SDL_SCANCODE_INSERT, scan::kIns}, {SDL_SCANCODE_DELETE, scan::kDel},
 };
 
 // Keypad Enter is the Enter key to the BIOS, so it stands in the table above.
 constexpr ScanCodePair kKeypadScanCodes[] = {
-    {SDL_SCANCODE_KP_7, 0x47}, {SDL_SCANCODE_KP_8, 0x48}, {SDL_SCANCODE_KP_9, 0x49},
-    {SDL_SCANCODE_KP_MINUS, 0x4A}, {SDL_SCANCODE_KP_4, 0x4B}, {SDL_SCANCODE_KP_5, 0x4C},
-    {SDL_SCANCODE_KP_6, 0x4D}, {SDL_SCANCODE_KP_PLUS, 0x4E}, {SDL_SCANCODE_KP_1, 0x4F},
-    {SDL_SCANCODE_KP_2, 0x50}, {SDL_SCANCODE_KP_3, 0x51}, {SDL_SCANCODE_KP_0, 0x52},
-    {SDL_SCANCODE_KP_PERIOD, 0x53}, {SDL_SCANCODE_KP_MULTIPLY, 0x37}, {SDL_SCANCODE_KP_DIVIDE, 0x35},
+    {SDL_SCANCODE_KP_7, scan::kHome}, {SDL_SCANCODE_KP_8, scan::kUp}, {SDL_SCANCODE_KP_9, scan::kPgUp},
+    {SDL_SCANCODE_KP_MINUS, scan::kPadMinus}, {SDL_SCANCODE_KP_4, scan::kLeft}, {SDL_SCANCODE_KP_5, scan::kPadFive},
+    {SDL_SCANCODE_KP_6, scan::kRight}, {SDL_SCANCODE_KP_PLUS, scan::kPadPlus}, {SDL_SCANCODE_KP_1, scan::kEnd},
+    {SDL_SCANCODE_KP_2, scan::kDown}, {SDL_SCANCODE_KP_3, scan::kPgDn}, {SDL_SCANCODE_KP_0, scan::kIns},
+    {SDL_SCANCODE_KP_PERIOD, scan::kDel}, {SDL_SCANCODE_KP_MULTIPLY, scan::kPadMultiply},
+    {SDL_SCANCODE_KP_DIVIDE, scan::kSlash},
 };
 
 struct PcPosition {

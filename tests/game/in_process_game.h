@@ -14,6 +14,7 @@
 #include "game/game_state.h"
 #include "host/in_process_session.h"
 #include "machine/machine.h"
+#include "machine/scan_codes.h"
 
 namespace gametest {
 
@@ -62,12 +63,12 @@ RunResult runGameInProcess(const std::filesystem::path& folder, const Driver& dr
                            const std::vector<host::TypedKey>& keys = {});
 
 // Keys of the PC keyboard.
-inline constexpr machine::Key kEnterKey{13, 0x1C};
-inline constexpr machine::Key kEscKey{27, 0x01};
-inline constexpr machine::Key kLeftKey{0, 0x4B};
-inline constexpr machine::Key kRightKey{0, 0x4D};
-inline constexpr machine::Key kUpKey{0, 0x48};
-inline constexpr machine::Key kDownKey{0, 0x50};
+inline constexpr machine::Key kEnterKey{13, machine::scan::kEnter};
+inline constexpr machine::Key kEscKey{27, machine::scan::kEsc};
+inline constexpr machine::Key kLeftKey{0, machine::scan::kLeft};
+inline constexpr machine::Key kRightKey{0, machine::scan::kRight};
+inline constexpr machine::Key kUpKey{0, machine::scan::kUp};
+inline constexpr machine::Key kDownKey{0, machine::scan::kDown};
 machine::Key characterKey(char c);
 
 }  // namespace gametest
