@@ -207,7 +207,8 @@ std::vector<TypedKey> typedBy(const std::vector<SdlEvent>& events, bool textInpu
 
 std::string describe(const std::vector<TypedKey>& keys) {
     std::string text;
-    for (const TypedKey& key : keys) text += "(" + std::to_string(key.character) + ", " + std::to_string(key.scanCode) + ") ";
+    for (const TypedKey& key : keys)
+        text.append("(").append(std::to_string(key.character)).append(", ").append(std::to_string(key.scanCode)).append(") ");
     return text;
 }
 

@@ -47,7 +47,7 @@ class ViewerProgramTest : public testing::Test {
 protected:
     // A folder of its own for each run, holding the picture as "Pic.GIF" and "Two Words.gif".
     fs::path freshRunFolder() {
-        const fs::path folder = testsupport::freshTestFolder("-" + std::to_string(runs_++));
+        const fs::path folder = testsupport::freshTestFolder(std::string("-").append(std::to_string(runs_++)));
         const std::string gif = halfWhitePicture();
         for (const char* name : {"Pic.GIF", "Two Words.gif"}) std::ofstream(folder / name, std::ios::binary) << gif;
         return folder;
