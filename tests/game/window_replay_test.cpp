@@ -140,6 +140,19 @@ protected:
         return prompt.has_value();
     }
 
+    // The game started in the window on records low enough for a run to take them all
+    // (lowRecords_), its keys recorded to played.txt, and shown at its name prompt; -1 when the
+    // prompt never came, and the game is killed.
+    pid_t startAtNamePrompt() {
+        testsupport::copyGameData(folder_);
+        std::ofstream(folder_ / "SKAvrn.002", std::ios::binary) << lowRecords_;
+        const pid_t game = startProbe("", {"SKI_RECORD=played.txt"}, kSki);
+        if (game <= 0) return -1;
+        if (namePromptShown()) return game;
+        kill(game, SIGKILL);
+        return -1;
+    }
+
     // F12's screenshot of that number, once it is written whole.
     std::optional<Screen> screenshot(int number) const {
         char name[32];
@@ -155,19 +168,13 @@ protected:
         return std::nullopt;
     }
 
+    const std::string lowRecords_ = recordsFileText({" 0 ", "Old", " 0 ", "Old", "Old", " 0 "});
     Box box_;
 };
 
 TEST_F(GameInTheWindow, ARecordedGameReplaysToTheSameRecordsAndScreenHeadlessAndInTheWindow) {
-    // Records low enough for the run to take them all, so that the records file tells.
-    testsupport::copyGameData(folder_);
-    const std::string recordsAtStart = recordsFileText({" 0 ", "Old", " 0 ", "Old", "Old", " 0 "});
-    std::ofstream(folder_ / "SKAvrn.002", std::ios::binary) << recordsAtStart;
-    const pid_t game = startProbe("", {"SKI_RECORD=played.txt"}, kSki);
-    ASSERT_GT(game, 0);
-    const bool prompt = namePromptShown();
-    if (!prompt) kill(game, SIGKILL);
-    ASSERT_TRUE(prompt) << "no name prompt: " << readFile(folder_ / "probe.out.err");
+    const pid_t game = startAtNamePrompt();
+    ASSERT_GT(game, 0) << "no name prompt: " << readFile(folder_ / "probe.out.err");
     keys("search --sync --onlyvisible --name Frostvelline windowfocus --sync type --delay 60 Ann");
     keys("key Return");
     keys("key p");
@@ -225,7 +232,7 @@ TEST_F(GameInTheWindow, ARecordedGameReplaysToTheSameRecordsAndScreenHeadlessAnd
     };
 
     // Headless, in virtual time.
-    std::ofstream(folder_ / "SKAvrn.002", std::ios::binary) << recordsAtStart;
+    std::ofstream(folder_ / "SKAvrn.002", std::ios::binary) << lowRecords_;
     const testsupport::ProgramRun headless = testsupport::runHeadless(kSki, folder_, replay);
     ASSERT_EQ(headless.exitStatus, 0) << headless.standardError;
     EXPECT_EQ(readFile(folder_ / "SKAvrn.002"), records);
@@ -235,7 +242,7 @@ TEST_F(GameInTheWindow, ARecordedGameReplaysToTheSameRecordsAndScreenHeadlessAnd
     EXPECT_NE(lastTries, firstTries) << "no crash in the replay";
 
     // In the window, with the player's keys ignored.
-    std::ofstream(folder_ / "SKAvrn.002", std::ios::binary) << recordsAtStart;
+    std::ofstream(folder_ / "SKAvrn.002", std::ios::binary) << lowRecords_;
     std::filesystem::remove(folder_ / "board.png");
     std::ofstream(folder_ / "replay.txt") << replay;
     const pid_t again = startProbe("", {"SKI_REPLAY=replay.txt"}, kSki);
@@ -254,14 +261,8 @@ TEST_F(GameInTheWindow, ARecordedGameReplaysToTheSameRecordsAndScreenHeadlessAnd
 // and the recording replays headless to the same name in the records.
 TEST_F(GameInTheWindow, TheNameIsWhatTheDesktopsKeyboardLayoutTypes) {
     useKeyboardLayout("fr");
-    testsupport::copyGameData(folder_);
-    const std::string recordsAtStart = recordsFileText({" 0 ", "Old", " 0 ", "Old", "Old", " 0 "});
-    std::ofstream(folder_ / "SKAvrn.002", std::ios::binary) << recordsAtStart;
-    const pid_t game = startProbe("", {"SKI_RECORD=played.txt"}, kSki);
-    ASSERT_GT(game, 0);
-    const bool prompt = namePromptShown();
-    if (!prompt) kill(game, SIGKILL);
-    ASSERT_TRUE(prompt) << "no name prompt: " << readFile(folder_ / "probe.out.err");
+    const pid_t game = startAtNamePrompt();
+    ASSERT_GT(game, 0) << "no name prompt: " << readFile(folder_ / "probe.out.err");
     // xdotool presses the keys that type these on the layout: a is the US q's key, and so on.
     keys("search --sync --onlyvisible --name Frostvelline windowfocus --sync type --delay 60 azerty\xC3\xA9");
 
@@ -288,7 +289,7 @@ TEST_F(GameInTheWindow, TheNameIsWhatTheDesktopsKeyboardLayoutTypes) {
     const std::string records = readFile(folder_ / "SKAvrn.002");
     EXPECT_NE(records.find(name + "\r\n"), std::string::npos) << records;
 
-    std::ofstream(folder_ / "SKAvrn.002", std::ios::binary) << recordsAtStart;
+    std::ofstream(folder_ / "SKAvrn.002", std::ios::binary) << lowRecords_;
     const testsupport::ProgramRun headless = testsupport::runHeadless(kSki, folder_, readFile(folder_ / "played.txt"));
     ASSERT_EQ(headless.exitStatus, 0) << headless.standardError;
     EXPECT_EQ(readFile(folder_ / "SKAvrn.002"), records) << readFile(folder_ / "played.txt");
