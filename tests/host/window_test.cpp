@@ -189,6 +189,12 @@ TEST_F(WindowUnderXvfb, ClosingTheWindowEndsTheSessionInEveryProgram) {
     // The child waits for a key that never comes; the parent never gets past it.
     const pid_t probe = startProbe("text BYE; child key; print never");
     ASSERT_GT(probe, 0);
+    // Closed only once the text shows: under load a close can come before the program has
+    // printed, or before the window is there to hear it.
+    const bool shown = screenWhen([](const Screen& screen) { return hosttest::extentOf(screen, std::nullopt).width() > 0; })
+                           .has_value();
+    if (!shown) kill(probe, SIGKILL);
+    ASSERT_TRUE(shown) << testsupport::readFile(folder_ / "probe.out.err");
     const std::string id = windowId();
     ASSERT_FALSE(id.empty());
     EXPECT_EQ(std::system(("DISPLAY=" + display_ + " " + HOST_CLOSE_WINDOW + " " + id).c_str()), 0);
