@@ -5,6 +5,7 @@
 
 #include "console/files.h"
 #include "console/run_time_error.h"
+#include "console/runtime.h"
 #include "fuzz/fuzz_bodies.h"
 #include "fuzz/fuzz_support.h"
 #include "host/in_process_session.h"
@@ -83,13 +84,15 @@ void pictureDecoder(Input input, host::HeadlessSession& pc) {
     const int layout = layoutChoice < 5 ? layoutChoice : 0;
     machine::biosSetMode(pc.pc(), kLayouts[layout].biosMode);
     if (layoutChoice == 1) writer.set360x480Mode();
-    console::FileTable files;
+    console::Runtime rt(pc.machine(), "TLVKOP");
+    console::FileTable& files = rt.files;
     std::string name = nameWithoutDot ? "PICTURE" : "PICTURE.GIF";
     const std::int16_t layoutNumber = layoutChoice < 5 ? static_cast<std::int16_t>(layoutChoice) : std::int16_t{-7};
 
     std::int16_t result = -1;
     try {
-        result = viewer::decodePicture(files, writer, name, layoutNumber, holdPalette, xOffset, yOffset, xScale, yScale);
+        result = viewer::decodePicture(files, rt.program, writer, name, layoutNumber, holdPalette, xOffset, yOffset,
+                                       xScale, yScale);
     } catch (const console::RunTimeError&) {
         require(false, "no run-time error of a picture file reaches the viewer");
     }

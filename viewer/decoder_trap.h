@@ -1,21 +1,24 @@
-// The decoder's error trap: a run-time error in a trapped statement only marks the read as
-// failed, and decoding goes on with the next step.
+// The decoder's use of the program's error trap: armed around one statement, a run-time error in
+// it only marks the read as failed, and decoding goes on with the next step.
 #pragma once
 
-#include "console/run_time_error.h"
+#include <functional>
+
+#include "console/program_control.h"
 
 namespace viewer {
 
-// False when the statement raised an error; readFailed is then set.
-template <class Statement>
-bool underDecoderTrap(bool& readFailed, Statement&& statement) {
-    try {
-        statement();
-        return true;
-    } catch (const console::RunTimeError&) {
+// False when the statement raised an error; readFailed is then set. The trap is disarmed
+// afterwards: every other statement of the decoder runs without it.
+inline bool underDecoderTrap(console::ProgramControl& program, bool& readFailed,
+                             const std::function<void()>& statement) {
+    program.armErrorTrap([&](const console::RunTimeError&) {
         readFailed = true;
-        return false;
-    }
+        program.resumeNext();
+    });
+    const bool done = program.runStatement(statement);
+    program.disarmErrorTrap();
+    return done;
 }
 
 }  // namespace viewer

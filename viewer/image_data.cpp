@@ -10,7 +10,7 @@ namespace viewer {
 
 bool ImageData::fillChunk() {
     std::size_t got = 0;
-    underDecoderTrap(readFailed_, [&] { got = files_.readBytes(fileNumber_, chunk_); });
+    underDecoderTrap(program_, readFailed_, [&] { got = files_.readBytes(fileNumber_, chunk_); });
     chunkNext_ = 0;
     // Past the end of the file there is no more data, only the zero bytes the read fills in.
     chunkEnd_ = readFailed_ ? 0 : got;

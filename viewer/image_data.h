@@ -8,6 +8,7 @@
 #include <span>
 
 #include "console/files.h"
+#include "console/program_control.h"
 #include "viewer/lzw.h"
 
 namespace viewer {
@@ -17,7 +18,8 @@ inline constexpr std::size_t kChunkBytes = 10000;
 class ImageData : public LzwInput {
 public:
     // The file's position is at the first sub-block's length byte.
-    ImageData(console::FileTable& files, int fileNumber) : files_(files), fileNumber_(fileNumber) {}
+    ImageData(console::FileTable& files, console::ProgramControl& program, int fileNumber)
+        : files_(files), program_(program), fileNumber_(fileNumber) {}
 
     // What is left of the current chunk with the sub-block lengths taken out, or the next
     // chunk's when nothing is.
@@ -30,6 +32,7 @@ private:
     bool fillChunk();
 
     console::FileTable& files_;
+    console::ProgramControl& program_;
     const int fileNumber_;
     std::array<std::uint8_t, kChunkBytes> chunk_;  // only what a read brought is looked at
     std::size_t chunkNext_ = 0;

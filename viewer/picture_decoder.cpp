@@ -79,7 +79,8 @@ void skipExtension(PictureReads& reads) {
     }
 }
 
-DecodeResult decodeOpenPicture(console::FileTable& files, int number, VideoWriter& writer, const Request& request) {
+DecodeResult decodeOpenPicture(console::FileTable& files, console::ProgramControl& program, int number,
+                               VideoWriter& writer, const Request& request) {
     PictureReads reads(files, number);
     std::string signature(6, '\0');
     files.readBytes(number, signature);
@@ -133,7 +134,7 @@ DecodeResult decodeOpenPicture(console::FileTable& files, int number, VideoWrite
         return static_cast<DecodeResult>(malformation::kResultForCodeSizeAbove11);
     }
 
-    ImageData data(files, number);
+    ImageData data(files, program, number);
     ImageRows rows(writer, *placement, (imageFlags & kInterlaced) != 0);
     const LzwEnd end = decodeLzw({minimumCodeSize, pixelBits, image.width, image.height}, data, rows);
     if (end == LzwEnd::badCode || data.readFailed()) return DecodeResult::badData;
@@ -143,22 +144,22 @@ DecodeResult decodeOpenPicture(console::FileTable& files, int number, VideoWrite
 
 }  // namespace
 
-std::int16_t decodePicture(console::FileTable& files, VideoWriter& writer, std::string& fileName, std::int16_t layout,
-                           std::int16_t holdPalette, std::int16_t xOffset, std::int16_t yOffset, std::int16_t& xScale,
-                           std::int16_t& yScale) {
+std::int16_t decodePicture(console::FileTable& files, console::ProgramControl& program, VideoWriter& writer,
+                           std::string& fileName, std::int16_t layout, std::int16_t holdPalette, std::int16_t xOffset,
+                           std::int16_t yOffset, std::int16_t& xScale, std::int16_t& yScale) {
     if (fileName.find('.') == std::string::npos) fileName += ".GIF";
 
     // An input open would find a missing file and create nothing, where the binary open that
     // the reads need would create it: one open does both.
     bool readFailed = false;
     const int number = files.freeFileNumber();
-    if (!underDecoderTrap(readFailed, [&] { files.openExistingBinary(fileName, number); })) {
+    if (!underDecoderTrap(program, readFailed, [&] { files.openExistingBinary(fileName, number); })) {
         files.closeFile(number);
         return static_cast<std::int16_t>(DecodeResult::cannotOpen);
     }
 
     const DecodeResult result =
-        decodeOpenPicture(files, number, writer, {layout, holdPalette, xOffset, yOffset, xScale, yScale});
+        decodeOpenPicture(files, program, number, writer, {layout, holdPalette, xOffset, yOffset, xScale, yScale});
     files.closeFile(number);
     return static_cast<std::int16_t>(result);
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "console/files.h"
+#include "console/program_control.h"
 #include "viewer/video_writer.h"
 
 namespace viewer {
@@ -23,9 +24,10 @@ enum class DecodeResult : std::int16_t {
 // (the last two with the EGA palette). holdPalette: 0 loads the colours when they are read;
 // otherwise the palette is black while drawing and, for exactly 1, the colours come after a
 // good decode. fileName gains ".GIF" when it has no dot; a scale of -1 is fitted and written
-// back. Errors outside the opens and the image data reads reach the caller.
-std::int16_t decodePicture(console::FileTable& files, VideoWriter& writer, std::string& fileName, std::int16_t layout,
-                           std::int16_t holdPalette, std::int16_t xOffset, std::int16_t yOffset, std::int16_t& xScale,
-                           std::int16_t& yScale);
+// back. The opens and the image data reads run under the program's error trap, which the
+// decoder arms for each of them and disarms after; errors elsewhere reach the caller.
+std::int16_t decodePicture(console::FileTable& files, console::ProgramControl& program, VideoWriter& writer,
+                           std::string& fileName, std::int16_t layout, std::int16_t holdPalette, std::int16_t xOffset,
+                           std::int16_t yOffset, std::int16_t& xScale, std::int16_t& yScale);
 
 }  // namespace viewer

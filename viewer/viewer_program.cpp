@@ -55,8 +55,8 @@ void showPicture(console::Runtime& rt, ViewerState& v, const std::string& tail, 
     }
     std::int16_t xScale = 256;
     std::int16_t yScale = 256;
-    v.result = decodePicture(rt.files, writer, v.pictureName, static_cast<std::int16_t>(v.displaySelector - 1), 0,
-                                     0, 0, xScale, yScale);
+    v.result = decodePicture(rt.files, rt.program, writer, v.pictureName,
+                             static_cast<std::int16_t>(v.displaySelector - 1), 0, 0, 0, xScale, yScale);
     if (v.result != 0) {
         rt.console.setDisplayMode(0);
         rt.console.printText("Error:", false);

@@ -9,7 +9,7 @@
 #include <iterator>
 #include <vector>
 
-#include "console/files.h"
+#include "console/runtime.h"
 #include "host/in_process_session.h"
 #include "machine/bios.h"
 #include "machine/machine.h"
@@ -58,7 +58,7 @@ struct Decoders::Ours {
     host::HeadlessSession session;
     machine::MachineState* pc = &session.pc();
     viewer::VideoWriter writer{session.machine()};
-    console::FileTable files;
+    console::Runtime rt{session.machine(), "TLVKOP"};
     int layout = -1;  // the display mode is set anew only when the layout changes
 
     void prepare(const Picture& picture) {
@@ -72,7 +72,7 @@ struct Decoders::Ours {
         prepare(picture);
         std::string name = picture.file;
         std::int16_t xScale = picture.scale, yScale = picture.scale;
-        return viewer::decodePicture(files, writer, name, picture.layout, 0, 0, 0, xScale, yScale) == 0;
+        return viewer::decodePicture(rt.files, rt.program, writer, name, picture.layout, 0, 0, 0, xScale, yScale) == 0;
     }
 };
 

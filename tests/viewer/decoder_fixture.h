@@ -7,6 +7,7 @@
 #include <string>
 
 #include "console/files.h"
+#include "console/runtime.h"
 #include "tests/files/scratch_folder.h"
 #include "tests/viewer/gif_fixtures.h"
 #include "tests/viewer/viewer_fixture.h"
@@ -27,14 +28,15 @@ class DecoderTest : public testing::Test {
 protected:
     tests::ScratchFolder folder;
     ViewerMachine m;
-    console::FileTable files;
+    console::Runtime rt{m.machine, "TLVKOP"};
+    console::FileTable& files = rt.files;
     DecodeCall call;  // the scales as the decoder left them, after a decode
 
     // Sets the layout's display mode, as the viewer does, and decodes the named file.
     std::int16_t decodeFile(std::string name, const DecodeCall& request) {
         call = request;
         if (request.layout >= 0 && request.layout < 5) m.setLayoutMode(request.layout);
-        return viewer::decodePicture(files, m.writer, name, static_cast<std::int16_t>(request.layout),
+        return viewer::decodePicture(files, rt.program, m.writer, name, static_cast<std::int16_t>(request.layout),
                                      request.holdPalette, request.xOffset, request.yOffset, call.xScale, call.yScale);
     }
     std::int16_t decodeBytes(const std::string& gif, const DecodeCall& request = {}) {

@@ -101,7 +101,7 @@ TEST_F(DecoderTest, ResultNumbers) {
 TEST_F(DecoderTest, AMissingFileGives1AndLeavesNoFileBehind) {
     std::string name = "NOTHERE";
     call.xScale = call.yScale = 256;
-    EXPECT_EQ(viewer::decodePicture(files, m.writer, name, 0, 0, 0, 0, call.xScale, call.yScale), 1);
+    EXPECT_EQ(viewer::decodePicture(files, rt.program, m.writer, name, 0, 0, 0, 0, call.xScale, call.yScale), 1);
     EXPECT_EQ(name, "NOTHERE.GIF");
     EXPECT_EQ(folder.listing(), "");
     EXPECT_EQ(files.freeFileNumber(), 1) << "the number is free again";
@@ -120,7 +120,7 @@ TEST_F(DecoderTest, ANameWithoutADotGainsTheExtension) {
         std::string name = c.given;
         std::int16_t xScale = 256, yScale = 256;
         m.setLayoutMode(0);
-        EXPECT_EQ(viewer::decodePicture(files, m.writer, name, 0, 0, 0, 0, xScale, yScale), 0) << c.given;
+        EXPECT_EQ(viewer::decodePicture(files, rt.program, m.writer, name, 0, 0, 0, 0, xScale, yScale), 0) << c.given;
         EXPECT_EQ(name, c.opened);
         EXPECT_EQ(m.screenPixel(0, 1, 0), 1) << c.given;
     }
@@ -215,27 +215,27 @@ TEST_F(DecoderTest, WithoutAColourTableThePaletteStaysAsTheModeSetIt) {
     EXPECT_EQ(at(3, 0), 3);
 }
 
-TEST(ImageDataTest, AFailedChunkReadEndsTheData) {
-    console::FileTable files;
-    viewer::ImageData data(files, 9);  // a number with no file open: every read fails
+// The chunk reads run under the program's error trap, as the decoder runs them.
+class ImageDataTest : public DecoderTest {};
+
+TEST_F(ImageDataTest, AFailedChunkReadEndsTheData) {
+    viewer::ImageData data(files, rt.program, 9);  // a number with no file open: every read fails
     EXPECT_TRUE(data.nextData().empty());
     EXPECT_TRUE(data.readFailed());
 }
 
 // A chunk read can fail, so the next one comes only when the data already read is used up,
 // also when a sub-block's length byte is all that is left of a chunk.
-TEST(ImageDataTest, ReadsTheNextChunkOnlyWhenItsDataIsNeeded) {
+TEST_F(ImageDataTest, ReadsTheNextChunkOnlyWhenItsDataIsNeeded) {
     for (const std::size_t subBlock : {255u, 99u}) {
-        tests::ScratchFolder folder;
         std::string file;
         while (file.size() < 3 * viewer::kChunkBytes) {
             file += static_cast<char>(subBlock);
             for (std::size_t i = 0; i < subBlock; ++i) file += static_cast<char>(file.size() % 251);
         }
         folder.write("DATA", file);
-        console::FileTable files;
         files.openFile("DATA", 1, console::FileMode::binary);
-        viewer::ImageData data(files, 1);
+        viewer::ImageData data(files, rt.program, 1);
         const std::size_t blocks = viewer::kChunkBytes / (subBlock + 1);
         const std::size_t rest = viewer::kChunkBytes % (subBlock + 1);
         EXPECT_EQ(data.nextData().size(), blocks * subBlock + (rest == 0 ? 0 : rest - 1)) << subBlock;
