@@ -53,29 +53,31 @@ void drawRows(machine::VgaState& vga, const Surface& surface, int left, int top,
 }  // namespace
 
 void Console::drawBlock(float x, float y, const BlockStorage& storage, int elementIndex, BlockAction action) {
-    const int left = roundToInteger(x);
-    const int top = roundToInteger(y);
-    // Blocks are in the layout of the 16-colour planar modes; the others have no use for them.
-    const Surface surface = surfaceOf(pc().bios.videoMode);
-    // An action code outside the five is refused like a block that does not fit.
-    if (surface.kind != SurfaceKind::planar || action < BlockAction::bitOr || action > BlockAction::bitXor) {
-        raiseError(ErrorNumber::illegalFunctionCall);
-    }
-    const ImageBlock block = blockAt(storage, elementIndex);
-    if (left < 0 || top < 0 || block.width == 0 || block.height == 0 || left + block.width > surface.width ||
-        top + block.height > surface.height) {
-        raiseError(ErrorNumber::illegalFunctionCall);
-    }
+    namingFile(storage.loadedFileAt(elementIndex), [&] {
+        const int left = roundToInteger(x);
+        const int top = roundToInteger(y);
+        // Blocks are in the layout of the 16-colour planar modes; the others have no use for them.
+        const Surface surface = surfaceOf(pc().bios.videoMode);
+        // An action code outside the five is refused like a block that does not fit.
+        if (surface.kind != SurfaceKind::planar || action < BlockAction::bitOr || action > BlockAction::bitXor) {
+            raiseError(ErrorNumber::illegalFunctionCall);
+        }
+        const ImageBlock block = blockAt(storage, elementIndex);
+        if (left < 0 || top < 0 || block.width == 0 || block.height == 0 || left + block.width > surface.width ||
+            top + block.height > surface.height) {
+            raiseError(ErrorNumber::illegalFunctionCall);
+        }
 
-    machine::VgaState& vga = pc().vga;
-    switch (action) {
-    case BlockAction::bitOr: drawRows<BlockAction::bitOr>(vga, surface, left, top, block); break;
-    case BlockAction::bitAnd: drawRows<BlockAction::bitAnd>(vga, surface, left, top, block); break;
-    case BlockAction::inverse: drawRows<BlockAction::inverse>(vga, surface, left, top, block); break;
-    case BlockAction::replace: drawRows<BlockAction::replace>(vga, surface, left, top, block); break;
-    case BlockAction::bitXor: drawRows<BlockAction::bitXor>(vga, surface, left, top, block); break;
-    }
-    machine_.noteDisplayWrite();
+        machine::VgaState& vga = pc().vga;
+        switch (action) {
+        case BlockAction::bitOr: drawRows<BlockAction::bitOr>(vga, surface, left, top, block); break;
+        case BlockAction::bitAnd: drawRows<BlockAction::bitAnd>(vga, surface, left, top, block); break;
+        case BlockAction::inverse: drawRows<BlockAction::inverse>(vga, surface, left, top, block); break;
+        case BlockAction::replace: drawRows<BlockAction::replace>(vga, surface, left, top, block); break;
+        case BlockAction::bitXor: drawRows<BlockAction::bitXor>(vga, surface, left, top, block); break;
+        }
+        machine_.noteDisplayWrite();
+    });
 }
 
 }  // namespace console

@@ -36,7 +36,8 @@ public:
     void restoreStartDisplayMode();
 
     // Actions 0 or, 1 and, 2 inverse, 3 replace, 4 xor. The block is drawn whole or not at all:
-    // error 5 when it does not fit on the screen, has no pixels, or passes the storage's end.
+    // error 5 when it does not fit on the screen, has no pixels, or passes the storage's end,
+    // naming the image file the block was loaded from.
     void drawBlock(float x, float y, const BlockStorage& storage, int elementIndex, BlockAction action);
 
     void setTextColour(int foreground, std::optional<int> background);

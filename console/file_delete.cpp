@@ -39,27 +39,29 @@ std::vector<std::string> filesMatching(const std::string& folder, std::string_vi
 }  // namespace
 
 void FileTable::deleteFile(std::string_view name) {
-    checkFileName(name);
-    const SplitName given = splitFileName(name);
-    const std::string folder = resolveFileName(given.folder);
-    struct stat folderInfo {};
-    if (stat(folderOrCurrent(folder).c_str(), &folderInfo) != 0) raiseFileError(errno);
-    if (!S_ISDIR(folderInfo.st_mode)) raiseError(ErrorNumber::pathNotFound);
+    namingFile(name, [&] {
+        checkFileName(name);
+        const SplitName given = splitFileName(name);
+        const std::string folder = resolveFileName(given.folder);
+        struct stat folderInfo {};
+        if (stat(folderOrCurrent(folder).c_str(), &folderInfo) != 0) raiseFileError(errno);
+        if (!S_ISDIR(folderInfo.st_mode)) raiseError(ErrorNumber::pathNotFound);
 
-    // A name without wildcards is a pattern too: every spelling of it in the folder goes, as on
-    // a system that knows only one.
-    const std::vector<std::string> doomed = filesMatching(folder, given.last);
-    if (doomed.empty()) raiseError(ErrorNumber::fileNotFound);
+        // A name without wildcards is a pattern too: every spelling of it in the folder goes, as on
+        // a system that knows only one.
+        const std::vector<std::string> doomed = filesMatching(folder, given.last);
+        if (doomed.empty()) raiseError(ErrorNumber::fileNotFound);
 
-    // Nothing is deleted when any of them is open.
-    for (const std::string& path : doomed) {
-        struct stat info {};
-        if (stat(path.c_str(), &info) != 0) continue;
-        if (isOpenElsewhere(identityOf(info))) raiseError(ErrorNumber::fileAlreadyOpen);
-    }
-    for (const std::string& path : doomed) {
-        if (unlink(path.c_str()) != 0 && errno != ENOENT) raiseError(ErrorNumber::pathFileAccessError);
-    }
+        // Nothing is deleted when any of them is open.
+        for (const std::string& path : doomed) {
+            struct stat info {};
+            if (stat(path.c_str(), &info) != 0) continue;
+            if (isOpenElsewhere(identityOf(info))) raiseError(ErrorNumber::fileAlreadyOpen);
+        }
+        for (const std::string& path : doomed) {
+            if (unlink(path.c_str()) != 0 && errno != ENOENT) raiseError(ErrorNumber::pathFileAccessError);
+        }
+    });
 }
 
 }  // namespace console

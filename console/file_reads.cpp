@@ -104,47 +104,51 @@ void FileTable::takeLineEnd(OpenFile& file) {
 }
 
 float FileTable::readNumberItem(int number) {
-    OpenFile& file = sequentialReadFile(number);
-    while (peekByte(file) == ' ') takeByte(file);
-    if (peekByte(file) == kEndOfFile) raiseError(ErrorNumber::inputPastEndOfFile);
+    return namingFile(nameOf(number), [&] {
+        OpenFile& file = sequentialReadFile(number);
+        while (peekByte(file) == ' ') takeByte(file);
+        if (peekByte(file) == kEndOfFile) raiseError(ErrorNumber::inputPastEndOfFile);
 
-    std::string text;
-    for (int c = peekByte(file); c != kEndOfFile && c != ' ' && c != ',' && c != '\r' && c != '\n';
-         c = peekByte(file)) {
-        keepTaking(text);
-        text += static_cast<char>(c);
-        takeByte(file);
-    }
-    const float value = numberFromItemText(text);
+        std::string text;
+        for (int c = peekByte(file); c != kEndOfFile && c != ' ' && c != ',' && c != '\r' && c != '\n';
+             c = peekByte(file)) {
+            keepTaking(text);
+            text += static_cast<char>(c);
+            takeByte(file);
+        }
+        const float value = numberFromItemText(text);
 
-    int next = peekByte(file);
-    if (next == ',') {
-        takeByte(file);
+        int next = peekByte(file);
+        if (next == ',') {
+            takeByte(file);
+            return value;
+        }
+        while (next == ' ') {
+            takeByte(file);
+            next = peekByte(file);
+        }
+        if (next == ',') {
+            takeByte(file);
+        } else {
+            takeLineEnd(file);
+        }
         return value;
-    }
-    while (next == ' ') {
-        takeByte(file);
-        next = peekByte(file);
-    }
-    if (next == ',') {
-        takeByte(file);
-    } else {
-        takeLineEnd(file);
-    }
-    return value;
+    });
 }
 
 std::string FileTable::readWholeLine(int number) {
-    OpenFile& file = sequentialReadFile(number);
-    if (peekByte(file) == kEndOfFile) raiseError(ErrorNumber::inputPastEndOfFile);
-    std::string line;
-    for (int c = peekByte(file); c != kEndOfFile && c != '\r' && c != '\n'; c = peekByte(file)) {
-        keepTaking(line);
-        if (c != 0) line += static_cast<char>(c);
-        takeByte(file);
-    }
-    takeLineEnd(file);
-    return line;
+    return namingFile(nameOf(number), [&] {
+        OpenFile& file = sequentialReadFile(number);
+        if (peekByte(file) == kEndOfFile) raiseError(ErrorNumber::inputPastEndOfFile);
+        std::string line;
+        for (int c = peekByte(file); c != kEndOfFile && c != '\r' && c != '\n'; c = peekByte(file)) {
+            keepTaking(line);
+            if (c != 0) line += static_cast<char>(c);
+            takeByte(file);
+        }
+        takeLineEnd(file);
+        return line;
+    });
 }
 
 std::size_t FileTable::readAt(const OpenFile& file, std::int64_t position, std::uint8_t* target, std::size_t n) {
@@ -203,12 +207,14 @@ void FileTable::dropReadAhead(const FileIdentity& identity) {
 }
 
 std::size_t FileTable::readBytes(int number, std::span<std::uint8_t> target) {
-    OpenFile& file = openedFile(number);
-    if (file.mode != FileMode::binary) raiseError(ErrorNumber::badFileMode);
-    const std::size_t got = readAhead(file, target);
-    std::fill(target.begin() + static_cast<std::ptrdiff_t>(got), target.end(), std::uint8_t{0});
-    file.position += static_cast<std::int64_t>(target.size());
-    return got;
+    return namingFile(nameOf(number), [&] {
+        OpenFile& file = openedFile(number);
+        if (file.mode != FileMode::binary) raiseError(ErrorNumber::badFileMode);
+        const std::size_t got = readAhead(file, target);
+        std::fill(target.begin() + static_cast<std::ptrdiff_t>(got), target.end(), std::uint8_t{0});
+        file.position += static_cast<std::int64_t>(target.size());
+        return got;
+    });
 }
 
 void FileTable::readBytes(int number, std::int16_t& target) {

@@ -97,25 +97,27 @@ void FileTable::writeNumberLine(int number, float value) { appendLine(number, nu
 void FileTable::writeStringLine(int number, std::string_view text) { appendLine(number, text); }
 
 void FileTable::appendLine(int number, std::string_view text) {
-    OpenFile& file = openedFile(number);
-    if (file.mode == FileMode::input) raiseError(ErrorNumber::badFileMode);
-    std::string line(text);
-    line += kLineEnd;
-    if (file.mode == FileMode::binary) {
-        dropReadAhead(file.identity);  // under any number: what was read ahead may be written over
-        if (!writeAll(file.handle, line, file.position)) raiseFileError(errno);
-        file.position += static_cast<std::int64_t>(line.size());
-        return;
-    }
-    if (file.writeError) raiseError(*file.writeError);
-    std::string_view left = line;
-    while (!left.empty()) {
-        const std::size_t taken = std::min(left.size(), kBufferBytes - file.bufferBytes);
-        std::memcpy(file.buffer.data() + file.bufferBytes, left.data(), taken);
-        file.bufferBytes += taken;
-        left.remove_prefix(taken);
-        if (file.bufferBytes == kBufferBytes) flushBuffer(file);
-    }
+    namingFile(nameOf(number), [&] {
+        OpenFile& file = openedFile(number);
+        if (file.mode == FileMode::input) raiseError(ErrorNumber::badFileMode);
+        std::string line(text);
+        line += kLineEnd;
+        if (file.mode == FileMode::binary) {
+            dropReadAhead(file.identity);  // under any number: what was read ahead may be written over
+            if (!writeAll(file.handle, line, file.position)) raiseFileError(errno);
+            file.position += static_cast<std::int64_t>(line.size());
+            return;
+        }
+        if (file.writeError) raiseError(*file.writeError);
+        std::string_view left = line;
+        while (!left.empty()) {
+            const std::size_t taken = std::min(left.size(), kBufferBytes - file.bufferBytes);
+            std::memcpy(file.buffer.data() + file.bufferBytes, left.data(), taken);
+            file.bufferBytes += taken;
+            left.remove_prefix(taken);
+            if (file.bufferBytes == kBufferBytes) flushBuffer(file);
+        }
+    });
 }
 
 void FileTable::flushBuffer(OpenFile& file) {

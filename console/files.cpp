@@ -101,6 +101,11 @@ FileTable::OpenFile& FileTable::openedFile(int number) {
     return *files_[static_cast<std::size_t>(number)];
 }
 
+std::string_view FileTable::nameOf(int number) const {
+    if (!isValidNumber(number) || !files_[static_cast<std::size_t>(number)]) return {};
+    return files_[static_cast<std::size_t>(number)]->name;
+}
+
 int FileTable::freeFileNumber() const {
     int number = kLowestNumber;
     while (number <= kHighestNumber && files_[static_cast<std::size_t>(number)]) ++number;
@@ -125,19 +130,22 @@ bool FileTable::isPendingOutput(const FileIdentity& folder, std::string_view nam
 }
 
 void FileTable::openFile(std::string_view name, int number, FileMode mode) {
-    checkNewFileNumber(number);
-    checkFileName(name);
-    auto file = std::make_unique<OpenFile>();
-    file->mode = mode;
-    if (mode == FileMode::output || !openExactName(*file, std::string(name))) {
-        const std::string path = resolveFileName(name);
-        switch (mode) {
-            case FileMode::input: openInput(*file, path); break;
-            case FileMode::output: openOutput(*file, path); break;
-            case FileMode::binary: openBinary(*file, path); break;
+    namingFile(name, [&] {
+        checkNewFileNumber(number);
+        checkFileName(name);
+        auto file = std::make_unique<OpenFile>();
+        file->mode = mode;
+        file->name = name;
+        if (mode == FileMode::output || !openExactName(*file, std::string(name))) {
+            const std::string path = resolveFileName(name);
+            switch (mode) {
+                case FileMode::input: openInput(*file, path); break;
+                case FileMode::output: openOutput(*file, path); break;
+                case FileMode::binary: openBinary(*file, path); break;
+            }
         }
-    }
-    files_[static_cast<std::size_t>(number)] = std::move(file);
+        files_[static_cast<std::size_t>(number)] = std::move(file);
+    });
 }
 
 // A name that opens as it is given is the one the case-blind search would find first, so the
@@ -191,22 +199,25 @@ void FileTable::openBinary(OpenFile& file, const std::string& path) {
 }
 
 void FileTable::openExistingBinary(std::string_view name, int number) {
-    checkNewFileNumber(number);
-    checkFileName(name);
-    auto file = std::make_unique<OpenFile>();
-    file->mode = FileMode::binary;
-    if (!openExactName(*file, std::string(name))) {
-        const std::string path = resolveFileName(name);
-        struct stat info {};
-        int handle = openRegularFile(path, O_RDWR, &info);
-        if (handle < 0 && isRefusal(errno)) handle = openRegularFile(path, O_RDONLY, &info);
-        if (handle < 0) {
-            if (errno == ENOENT) raiseMissing(path);
-            raiseFileError(errno);
+    namingFile(name, [&] {
+        checkNewFileNumber(number);
+        checkFileName(name);
+        auto file = std::make_unique<OpenFile>();
+        file->mode = FileMode::binary;
+        file->name = name;
+        if (!openExactName(*file, std::string(name))) {
+            const std::string path = resolveFileName(name);
+            struct stat info {};
+            int handle = openRegularFile(path, O_RDWR, &info);
+            if (handle < 0 && isRefusal(errno)) handle = openRegularFile(path, O_RDONLY, &info);
+            if (handle < 0) {
+                if (errno == ENOENT) raiseMissing(path);
+                raiseFileError(errno);
+            }
+            keepHandle(*file, handle, info);
         }
-        keepHandle(*file, handle, info);
-    }
-    files_[static_cast<std::size_t>(number)] = std::move(file);
+        files_[static_cast<std::size_t>(number)] = std::move(file);
+    });
 }
 
 namespace {
@@ -289,9 +300,12 @@ void FileTable::closeOpenFile(std::unique_ptr<OpenFile>& slot) {
 }
 
 void FileTable::closeFile(int number) {
-    if (!isValidNumber(number)) raiseError(ErrorNumber::badFileNameOrNumber);
-    std::unique_ptr<OpenFile>& slot = files_[static_cast<std::size_t>(number)];
-    if (slot) closeOpenFile(slot);
+    const std::string name(nameOf(number));  // the entry goes with the close
+    namingFile(name, [&] {
+        if (!isValidNumber(number)) raiseError(ErrorNumber::badFileNameOrNumber);
+        std::unique_ptr<OpenFile>& slot = files_[static_cast<std::size_t>(number)];
+        if (slot) closeOpenFile(slot);
+    });
 }
 
 void FileTable::closeFile(std::initializer_list<int> numbers) {

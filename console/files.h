@@ -19,7 +19,8 @@ namespace console {
 
 enum class FileMode { input, output, binary };
 
-// One table per program. Every failure is raised as a RunTimeError with the file error numbers.
+// One table per program. Every failure is raised as a RunTimeError with the file error numbers
+// and the name of the file as the program gave it (a file number's name from its open).
 //
 // An output file is written into a scratch file beside it and only takes the old file's place at
 // its close (flushed to disk first), so until then the old file stays whole whatever happens to
@@ -84,6 +85,7 @@ private:
     static FileIdentity identityOf(const struct stat& info);
 
     struct OpenFile {
+        std::string name;  // as the program gave it; an error about the file names it so
         FileMode mode = FileMode::input;
         int handle = -1;
         FileIdentity identity;  // the file read, or the old file an output file replaces
@@ -111,6 +113,8 @@ private:
     };
 
     OpenFile& openedFile(int number);
+    // Empty when the number is not open.
+    std::string_view nameOf(int number) const;
     void checkNewFileNumber(int number) const;
     bool openExactName(OpenFile& file, const std::string& name);
     void openInput(OpenFile& file, const std::string& path);

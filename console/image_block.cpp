@@ -24,6 +24,18 @@ std::span<const std::uint8_t> BlockStorage::from(int elementIndex) const {
     return std::span<const std::uint8_t>(bytes_).subspan(offsetOf(elementIndex));
 }
 
+void BlockStorage::noteLoadedFile(int elementIndex, std::string_view fileName) {
+    std::erase_if(loadedFiles_, [elementIndex](const auto& loaded) { return loaded.first == elementIndex; });
+    loadedFiles_.emplace_back(elementIndex, fileName);
+}
+
+std::string_view BlockStorage::loadedFileAt(int elementIndex) const {
+    const std::pair<int, std::string>* nearest = nullptr;
+    for (const auto& loaded : loadedFiles_)
+        if (loaded.first <= elementIndex && (nearest == nullptr || loaded.first > nearest->first)) nearest = &loaded;
+    return nearest == nullptr ? std::string_view() : std::string_view(nearest->second);
+}
+
 ImageBlock blockAt(const BlockStorage& storage, int elementIndex) {
     const std::span<const std::uint8_t> bytes = storage.from(elementIndex);
     if (bytes.size() < ImageBlock::kHeaderBytes) raiseError(ErrorNumber::illegalFunctionCall);

@@ -4,6 +4,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace console {
@@ -31,12 +34,18 @@ public:
     std::span<std::uint8_t> from(int elementIndex);
     std::span<const std::uint8_t> from(int elementIndex) const;
 
+    // The image file loaded from the element on, so that an error about a block there can name
+    // it: the one loaded at the nearest element at or below; empty when none was.
+    void noteLoadedFile(int elementIndex, std::string_view fileName);
+    std::string_view loadedFileAt(int elementIndex) const;
+
 private:
     std::size_t offsetOf(int elementIndex) const;
 
     int lowerBound_ = 1;
     int upperBound_ = 0;
     std::vector<std::uint8_t> bytes_;
+    std::vector<std::pair<int, std::string>> loadedFiles_;  // by the element they start at
 };
 
 // A block as it lies in memory: width and height (16-bit little-endian), then per row the four

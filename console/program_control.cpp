@@ -42,40 +42,42 @@ void ProgramControl::stopMusic() {
 }
 
 void ProgramControl::runChild(const std::string& commandLine) {
-    if (commandLine.size() > kLongestCommandLine) raiseError(ErrorNumber::illegalFunctionCall);
-    stopMusic();
-    machine::Machine& machine = console_.machine();
-    const std::uint8_t callersMode = machine.pc().bios.videoMode;
-    const NestingLevel nesting(machine.pc().session.childDepth);
+    namingFile(commandLine, [&] {
+        if (commandLine.size() > kLongestCommandLine) raiseError(ErrorNumber::illegalFunctionCall);
+        stopMusic();
+        machine::Machine& machine = console_.machine();
+        const std::uint8_t callersMode = machine.pc().bios.videoMode;
+        const NestingLevel nesting(machine.pc().session.childDepth);
 
-    const char* comspec = std::getenv("COMSPEC");
-    if (comspec != nullptr && isProgram(comspec)) {
-        // An empty command line gives the interpreter no arguments at all.
-        runProgram(machine, comspec,
-                   commandLine.empty() ? std::vector<std::string>{} : std::vector<std::string>{"/C", commandLine});
-    } else {
-        // The interpreter's first word is the program; the rest is its command tail, unchanged.
-        const std::size_t start = commandLine.find_first_not_of(' ');
-        if (start == std::string::npos) return;
-        const std::size_t end = std::min(commandLine.find(' ', start), commandLine.size());
-        const std::string path = findProgram(commandLine.substr(start, end - start));
-        if (path.empty()) {
-            console_.printText("Bad command or file name", true);
-            return;
+        const char* comspec = std::getenv("COMSPEC");
+        if (comspec != nullptr && isProgram(comspec)) {
+            // An empty command line gives the interpreter no arguments at all.
+            runProgram(machine, comspec,
+                       commandLine.empty() ? std::vector<std::string>{} : std::vector<std::string>{"/C", commandLine});
+        } else {
+            // The interpreter's first word is the program; the rest is its command tail, unchanged.
+            const std::size_t start = commandLine.find_first_not_of(' ');
+            if (start == std::string::npos) return;
+            const std::size_t end = std::min(commandLine.find(' ', start), commandLine.size());
+            const std::string path = findProgram(commandLine.substr(start, end - start));
+            if (path.empty()) {
+                console_.printText("Bad command or file name", true);
+                return;
+            }
+            const std::string tail = commandLine.substr(end);
+            runProgram(machine, path, tail.empty() ? std::vector<std::string>{} : std::vector<std::string>{tail});
         }
-        const std::string tail = commandLine.substr(end);
-        runProgram(machine, path, tail.empty() ? std::vector<std::string>{} : std::vector<std::string>{tail});
-    }
-    // A report the child's player read belongs to the child's end, not to the caller's.
-    machine.pc().session.failureReadByPlayer = false;
-    // A child that died without its own end (a signal, say) leaves its tune and its mode
-    // behind; the caller goes on as after any child.
-    stopMusic();
-    if (machine.pc().bios.videoMode != callersMode) {
-        machine::biosSetMode(machine.pc(), callersMode);
-        machine.noteDisplayWrite();
-    }
-    console_.takeCursorFromMachine();
+        // A report the child's player read belongs to the child's end, not to the caller's.
+        machine.pc().session.failureReadByPlayer = false;
+        // A child that died without its own end (a signal, say) leaves its tune and its mode
+        // behind; the caller goes on as after any child.
+        stopMusic();
+        if (machine.pc().bios.videoMode != callersMode) {
+            machine::biosSetMode(machine.pc(), callersMode);
+            machine.noteDisplayWrite();
+        }
+        console_.takeCursorFromMachine();
+    });
 }
 
 void ProgramControl::endProgram(int exitStatus) { finish(exitStatus); }

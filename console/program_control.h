@@ -35,7 +35,7 @@ public:
     }
 
     // Runs a command line through the project's own command interpreter (or COMSPEC's) and
-    // waits for it. Longer than 124 characters: error 5.
+    // waits for it. Longer than 124 characters: error 5. Its errors name the command line.
     void runChild(const std::string& commandLine);
 
     // Closes every file, puts back the display mode the program found, and ends it with the

@@ -1,6 +1,10 @@
 // Numbered run-time errors: every service raises one, and the program's error trap receives it.
 #pragma once
 
+#include <string>
+#include <string_view>
+#include <utility>
+
 namespace console {
 
 // The numbers of the errors the services raise; a program's handler and its fatal report know
@@ -25,11 +29,26 @@ enum class ErrorNumber : int {
 
 struct RunTimeError {
     int number = 0;
+    // The file the failing service worked on, as the program named it (for a child program, its
+    // command line); empty when the service had none.
+    std::string fileName = {};
 };
 
 // The fixed message of an error number; "Unprintable error" for a number without one.
 const char* runTimeErrorMessage(int number);
 
 [[noreturn]] void raiseError(ErrorNumber number);
+
+// Runs a service's work; a run-time error raised in it names the file, unless a service deeper
+// down named one already.
+template <class Work>
+decltype(auto) namingFile(std::string_view fileName, Work&& work) {
+    try {
+        return std::forward<Work>(work)();
+    } catch (RunTimeError& error) {
+        if (error.fileName.empty()) error.fileName = fileName;
+        throw;
+    }
+}
 
 }  // namespace console

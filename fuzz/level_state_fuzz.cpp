@@ -35,7 +35,7 @@ std::string lineOf(const std::string& fileName, int number) {
 void levelState(Input input, host::HeadlessSession& pc) {
     writeFile("Leveldat.001", input);
     console::Runtime runtime(pc.machine(), "SKI");
-    game::Game g{runtime.console, runtime.files, runtime.program, {}, {}, {}};
+    game::Game g{runtime.console, runtime.files, runtime.program, {}, {}};
     const int error = testsupport::errorNumberOf([&] { game::readLevelState(g); });
     require(error == 0 || error == 62 || error == 6 || error == 75, "a bad level state file is a file error");
     runtime.files.closeAll();

@@ -26,7 +26,6 @@ struct Game {
     console::ProgramControl& program;
     Pace pace;
     GameState s;
-    std::string lastFileName;  // named on standard error when the error trap ends the game
 };
 
 // Where a step goes on when it does not return into the tick that called it.
@@ -65,12 +64,10 @@ void readLevelState(Game& g);
 [[noreturn]] void scoreBoard(Game& g);
 Next endOfLevel(Game& g);
 
-// Draws one of the game's blocks, remembering its file for the error report.
+// Draws one of the game's blocks; an error names the image file it came from.
 void drawImage(Game& g, float x, float y, int imageNumber, BlockAction action);
 void drawImage(Game& g, const BlockPlace& place);
-// The skier on its row in its pose, the pose's file remembered likewise.
+// The skier on its row in its pose.
 void drawSkier(Game& g, BlockAction action);
-// Shows a picture through a viewer, remembering the command line for the error report.
-void showPicture(Game& g, const std::string& commandLine);
 
 }  // namespace game

@@ -56,11 +56,11 @@ void endOfLevelSequence(Game& g) {
 }
 
 [[noreturn]] void finalSequence(Game& g) {
-    showPicture(g, "TLVKOPa LEVEL.005");
+    g.program.runChild("TLVKOPa LEVEL.005");
     for (const char* command : {"TLVKopc skavrn.041", "TLVKopc skavrn.042", "TLVKopc skavrn.043",
                                 "TLVKopc skavrn.044", "TLVKop Skavrn.045"}) {
         g.program.resetProgram(g.s);
-        showPicture(g, command);
+        g.program.runChild(command);
     }
     g.program.endProgram();
 }
@@ -69,7 +69,6 @@ void endOfLevelSequence(Game& g) {
 
 void writeLevelState(Game& g) {
     const GameState& s = g.s;
-    g.lastFileName = kLevelStateFile;
     g.files.openFile(kLevelStateFile, 1, console::FileMode::output);
     g.files.writeNumberLine(1, s.level);
     g.files.writeNumberLine(1, s.score);
@@ -87,7 +86,6 @@ void writeLevelState(Game& g) {
 
 void readLevelState(Game& g) {
     GameState& s = g.s;
-    g.lastFileName = kLevelStateFile;
     g.files.openFile(kLevelStateFile, 1, console::FileMode::input);
     s.level = g.files.readNumberItem(1);
     s.score = g.files.readNumberItem(1);
@@ -118,9 +116,8 @@ Next endOfLevel(Game& g) {
     const std::size_t found = number.find(' ');
     const std::size_t position = found == std::string::npos ? 0 : found + 1;  // counted from 1; 0 when none
     const std::string digit = position < number.size() ? number.substr(position, 1) : "";
-    showPicture(g, "TLVKOP LEVEL.00" + digit);
+    g.program.runChild("TLVKOP LEVEL.00" + digit);
     g.s.level = g.s.level + 1;
-    g.lastFileName = "leveldat.001";
     g.files.deleteFile("leveldat.001");
     return Next::levelStart;
 }

@@ -15,7 +15,6 @@ std::string upperCase(std::string text) {
 }
 
 void drawTitleBlock(Game& g, const BlockPlace& block) {
-    g.lastFileName = imageFileName(block.number);
     g.con.drawBlock(block.x, block.y, *titleArray(g.s, block.number), 1, block.action);
 }
 
@@ -60,7 +59,6 @@ void drawPlayfield(Game& g) {
 void drawImage(Game& g, const BlockPlace& place) { drawImage(g, place.x, place.y, place.number, place.action); }
 
 void drawImage(Game& g, float x, float y, int imageNumber, BlockAction action) {
-    g.lastFileName = imageFileName(imageNumber);
     GameState& s = g.s;
     switch (imageNumber) {
         case 3: g.con.drawBlock(x, y, *s.objectEraser, 1, action); break;
@@ -74,7 +72,6 @@ void drawImage(Game& g, float x, float y, int imageNumber, BlockAction action) {
 
 void drawSkier(Game& g, BlockAction action) {
     const int pose = console::roundToInteger(g.s.skierPose);
-    g.lastFileName = imageFileName(5 + pose / 1000);
     g.con.drawBlock(g.s.skierX, 250, *g.s.skierBlocks, pose, action);
 }
 

@@ -39,7 +39,6 @@ void recordBlock(Game& g, int row, const char* title, const char* valueLabel, in
 
 void readRecords(Game& g) {
     GameState& s = g.s;
-    g.lastFileName = kRecordsFile;
     g.files.openFile(kRecordsFile, 1, console::FileMode::input);
     s.highScore = g.files.readNumberItem(1);
     s.highScoreName = g.files.readWholeLine(1);
@@ -52,7 +51,6 @@ void readRecords(Game& g) {
 
 void writeRecords(Game& g) {
     const GameState& s = g.s;
-    g.lastFileName = kRecordsFile;
     g.files.openFile(kRecordsFile, 1, console::FileMode::output);
     g.files.writeNumberLine(1, s.highScore);
     g.files.writeStringLine(1, s.highScoreName);

@@ -6,7 +6,7 @@ namespace game {
 
 int runSki(machine::Machine& machine, Pace pace) {
     console::Runtime runtime(machine, "SKI");
-    Game g{runtime.console, runtime.files, runtime.program, pace, {}, {}};
+    Game g{runtime.console, runtime.files, runtime.program, pace, {}};
     return runGame(g);
 }
 

@@ -16,11 +16,6 @@ console::BlockStorage& createArray(std::optional<console::BlockStorage>& array, 
     return *array;
 }
 
-void load(Game& g, const std::string& fileName, console::BlockStorage& storage, int element) {
-    g.lastFileName = fileName;
-    console::loadImageFile(fileName, storage, element);
-}
-
 void playGame(Game& g) {
     g.program.resetProgram(g.s);
     g.s.level = 1;
@@ -42,7 +37,8 @@ void playGame(Game& g) {
 int runGame(Game& g) {
     return g.program.runUnderTrap([&] { playGame(g); }, [&](const console::RunTimeError& error) {
         // Beyond the screen's one line, the player learns which file and why.
-        std::fprintf(stderr, "ski: %s: %s (%d)\n", g.lastFileName.c_str(), console::runTimeErrorMessage(error.number),
+        const std::string named = error.fileName.empty() ? std::string() : error.fileName + ": ";
+        std::fprintf(stderr, "ski: %s%s (%d)\n", named.c_str(), console::runTimeErrorMessage(error.number),
                      error.number);
         g.con.clearScreen();
         g.con.setTextColour(6, {});
@@ -53,17 +49,12 @@ int runGame(Game& g) {
     });
 }
 
-void showPicture(Game& g, const std::string& commandLine) {
-    g.lastFileName = commandLine;
-    g.program.runChild(commandLine);
-}
-
 Next levelStart(Game& g) {
     GameState& s = g.s;
     s.scoreNoticeShown = 0;
     if (s.firstRun != 0) {
-        showPicture(g, "TLVKopb skavrn.021");
-        showPicture(g, "TLVKOPa skavrn.001");
+        g.program.runChild("TLVKopb skavrn.021");
+        g.program.runChild("TLVKOPa skavrn.001");
     }
     readRecords(g);
     s.objectCount = 5;
@@ -82,18 +73,19 @@ Next levelStart(Game& g) {
     g.con.setCursor(25, 1);
     g.con.printText("...Loading...", true);
 
-    load(g, "SKAVRN.003", eraser, 1);
-    load(g, "SKAVRN.004", object, 1);
-    load(g, "SKAVRN.005", skier, 1);
-    load(g, "SKAVRN.006", skier, 1001);
-    load(g, "SKAVRN.007", skier, 2001);
+    console::loadImageFile("SKAVRN.003", eraser, 1);
+    console::loadImageFile("SKAVRN.004", object, 1);
+    console::loadImageFile("SKAVRN.005", skier, 1);
+    console::loadImageFile("SKAVRN.006", skier, 1001);
+    console::loadImageFile("SKAVRN.007", skier, 2001);
     for (const ImageArray& image : kImageArrays)
-        load(g, imageFileName(image.number), createArray(s.images[image.number], image.elements), 1);
+        console::loadImageFile(imageFileName(image.number), createArray(s.images[image.number], image.elements), 1);
 
     g.con.setDisplayMode(9);
     if (s.firstRun != 0) {
         for (const ImageArray& image : kTitleArrays)
-            load(g, imageFileName(image.number), createArray(titleArray(s, image.number), image.elements), 1);
+            console::loadImageFile(imageFileName(image.number),
+                                   createArray(titleArray(s, image.number), image.elements), 1);
         titleAndNamePrompt(g);
     }
     drawPlayfield(g);

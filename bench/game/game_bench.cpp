@@ -47,7 +47,7 @@ void BM_Tick(benchmark::State& state) {
     fs::current_path(folder);
     host::HeadlessSession session;
     console::Runtime runtime(session.machine(), "SKI");
-    game::Game g{runtime.console, runtime.files, runtime.program, {}, {}, {}};
+    game::Game g{runtime.console, runtime.files, runtime.program, {}, {}};
     game::configurePace(g.pace);
     g.s.level = 1;
     game::levelStart(g);

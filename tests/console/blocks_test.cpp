@@ -4,7 +4,9 @@
 #include <cstring>
 
 #include "console_fixture.h"
+#include "console/image_file.h"
 #include "console/run_time_error.h"
+#include "tests/files/scratch_folder.h"
 #include "tests/support/run_time_errors.h"
 
 namespace {
@@ -236,6 +238,34 @@ TEST(BlockStorage, BoundsAndBlockHeaders) {
     console::BlockStorage oneShort(1, 6);
     std::memcpy(oneShort.bytes().data(), exact.bytes().data(), 4);
     EXPECT_THROW(console::blockAt(oneShort, 1), console::RunTimeError);
+}
+
+// A block that cannot be drawn names the image file loaded at its element or nearest below it.
+TEST_F(BlocksTest, AnErrorNamesTheImageFileTheBlockCameFrom) {
+    tests::ScratchFolder folder;
+    const std::vector<std::uint8_t> block = blockBytes(8, 1, std::vector<int>(8, 9));
+    std::string file = {'\xFD', 0, 0, 0, 0, static_cast<char>(block.size()), 0};
+    file.append(block.begin(), block.end());
+    folder.write("FIRST.003", file);
+    folder.write("SECOND.004", file);
+    console::BlockStorage storage(1, 3000);
+    console::loadImageFile("FIRST.003", storage, 1);
+    console::loadImageFile("SECOND.004", storage, 1001);
+    const console::BlockStorage neverLoaded = storageWith(block);
+    const struct {
+        const console::BlockStorage& storage;
+        int element;
+        const char* named;
+    } cases[] = {
+        {storage, 1, "FIRST.003"}, {storage, 1001, "SECOND.004"}, {storage, 2001, "SECOND.004"}, {neverLoaded, 1, ""},
+    };
+    for (const auto& c : cases) {
+        // x 633: an 8-pixel block passes the right edge.
+        EXPECT_EQ(testsupport::errorFileNameOf([&] { con.drawBlock(633, 0, c.storage, c.element, kReplace); })
+                      .value_or("(no error)"),
+                  c.named)
+            << c.element;
+    }
 }
 
 }  // namespace

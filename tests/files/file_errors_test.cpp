@@ -274,6 +274,59 @@ TEST(FileErrors, EachNumberHasItsCause) {
     });
 }
 
+// An error names the file as the program gave it: the name of the open, or the one the file
+// number was opened under.
+TEST(FileErrors, NameTheFileAsTheProgramGaveIt) {
+    const struct {
+        const char* cause;
+        std::function<void(FileTable&)> action;
+        const char* named;
+    } cases[] = {
+        {"open of a missing file", [](FileTable& f) { f.openFile("nothere.TXT", 1, FileMode::input); }, "nothere.TXT"},
+        {"binary open of a missing file", [](FileTable& f) { f.openExistingBinary("nothere.gif", 1); }, "nothere.gif"},
+        {"open under a number in use",
+         [](FileTable& f) {
+             f.openFile("SKAvrn.002", 1, FileMode::input);
+             f.openFile("Empty.txt", 1, FileMode::input);
+         },
+         "Empty.txt"},
+        {"a line past the end, under the second number",
+         [](FileTable& f) {
+             f.openFile("skavrn.002", 1, FileMode::input);
+             f.openFile("EMPTY.TXT", 2, FileMode::input);
+             f.readWholeLine(2);
+         },
+         "EMPTY.TXT"},
+        {"an item beyond a single",
+         [](FileTable& f) {
+             f.openFile("overflow.txt", 3, FileMode::input);
+             f.readNumberItem(3);
+         },
+         "overflow.txt"},
+        {"a line written to a file open for input",
+         [](FileTable& f) {
+             f.openFile("SKAvrn.002", 1, FileMode::input);
+             f.writeNumberLine(1, 5);
+         },
+         "SKAvrn.002"},
+        {"bytes read from a file open for input",
+         [](FileTable& f) {
+             f.openFile("Picture.dat", 1, FileMode::input);
+             std::uint8_t byte = 0;
+             f.readBytes(1, byte);
+         },
+         "Picture.dat"},
+        {"a number that is not open", [](FileTable& f) { f.readWholeLine(7); }, ""},
+        {"a delete that matches nothing", [](FileTable& f) { f.deleteFile("*.none"); }, "*.none"},
+    };
+    for (const auto& c : cases) {
+        tests::ScratchFolder folder;
+        fillFolder(folder);
+        FileTable files;
+        EXPECT_EQ(testsupport::errorFileNameOf([&] { c.action(files); }).value_or("(no error)"), c.named) << c.cause;
+    }
+}
+
 TEST(FileErrors, AFailedOpenCreatesNothing) {
     tests::ScratchFolder folder;
     FileTable files;

@@ -127,7 +127,7 @@ RunResult runGameInProcess(const fs::path& folder, const Driver& driver,
             game::Pace pace;
             if (const std::string problem = game::configurePace(pace); !problem.empty())
                 throw std::runtime_error(problem);
-            game::Game g{runtime.console, runtime.files, runtime.program, pace, {}, {}};
+            game::Game g{runtime.console, runtime.files, runtime.program, pace, {}};
             state = &g.s;
             return game::runGame(g);
         });
