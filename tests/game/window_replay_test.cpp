@@ -175,7 +175,7 @@ protected:
 TEST_F(GameInTheWindow, ARecordedGameReplaysToTheSameRecordsAndScreenHeadlessAndInTheWindow) {
     const pid_t game = startAtNamePrompt();
     ASSERT_GT(game, 0) << "no name prompt: " << readFile(folder_ / "probe.out.err");
-    keys("search --sync --onlyvisible --name Frostvelline windowfocus --sync type --delay 60 Ann");
+    EXPECT_EQ(toWindow("windowfocus --sync type --delay 60 Ann"), 0);
     keys("key Return");
     keys("key p");
 
@@ -247,8 +247,7 @@ TEST_F(GameInTheWindow, ARecordedGameReplaysToTheSameRecordsAndScreenHeadlessAnd
     std::ofstream(folder_ / "replay.txt") << replay;
     const pid_t again = startProbe("", {"SKI_REPLAY=replay.txt"}, kSki);
     ASSERT_GT(again, 0);
-    // The window has its name before it is mapped, and an unmapped window cannot take the focus.
-    keys("search --sync --onlyvisible --name Frostvelline windowfocus --sync key --delay 150 Left Right p Escape y Return");
+    EXPECT_EQ(toWindow("windowfocus --sync key --delay 150 Left Right p Escape y Return"), 0);
     const std::optional<int> replayed = hosttest::waitForExit(again, kGamePatience);
     ASSERT_TRUE(replayed) << "the replay did not end";
     ASSERT_EQ(*replayed, 0) << readFile(folder_ / "probe.out.err");
@@ -264,7 +263,7 @@ TEST_F(GameInTheWindow, TheNameIsWhatTheDesktopsKeyboardLayoutTypes) {
     const pid_t game = startAtNamePrompt();
     ASSERT_GT(game, 0) << "no name prompt: " << readFile(folder_ / "probe.out.err");
     // xdotool presses the keys that type these on the layout: a is the US q's key, and so on.
-    keys("search --sync --onlyvisible --name Frostvelline windowfocus --sync type --delay 60 azerty\xC3\xA9");
+    EXPECT_EQ(toWindow("windowfocus --sync type --delay 60 azerty\xC3\xA9"), 0);
 
     // The keys reach the game as it takes them, a screenshot at once: taken again until the
     // name is there, for a while longer than a loaded machine needs.

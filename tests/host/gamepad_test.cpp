@@ -15,8 +15,7 @@ TEST_F(GamepadInTheWindow, EachControlTypesItsKey) {
     const pid_t probe = startProbe("", {"SKI_RECORD=keys.txt"}, HOST_GAMEPAD_PROBE);
     ASSERT_GT(probe, 0);
     // The focus first, with a key: SDL gives a gamepad's events only to a window that has it.
-    // The window is named before it is mapped, and only a mapped one can take the focus.
-    EXPECT_EQ(xdotool("search --sync --onlyvisible --name Frostvelline windowfocus --sync key x"), 0);
+    EXPECT_EQ(toWindow("windowfocus --sync key x"), 0);
     const std::optional<int> status = hosttest::waitForExit(probe);
     ASSERT_TRUE(status) << "the probe never saw all its keys: " << testsupport::readFile(folder_ / "probe.out");
     EXPECT_EQ(*status, 0) << testsupport::readFile(folder_ / "probe.out.err");

@@ -58,7 +58,7 @@ TEST_F(WindowComforts, AltEnterGoesFullscreenAndTheNextRunOpensTheWindowAsItWasL
     ASSERT_GT(probe, 0);
     ASSERT_TRUE(redPictureIs(960, 720)) << testsupport::readFile(folder_ / "probe.out.err");
     EXPECT_FALSE(std::filesystem::exists(settings)) << "nothing changed yet, nothing to remember";
-    EXPECT_EQ(xdotool("search --sync --name Frostvelline windowactivate --sync key alt+Return"), 0);
+    EXPECT_EQ(toWindow("windowactivate --sync key alt+Return"), 0);
     EXPECT_TRUE(redPictureIs(hosttest::kScreenWidth, hosttest::kScreenHeight)) << "not fullscreen";
     endProbe(probe);
     EXPECT_EQ(host::loadWindowSettings(settings), (host::WindowSettings{960, 720, true}));
@@ -67,9 +67,9 @@ TEST_F(WindowComforts, AltEnterGoesFullscreenAndTheNextRunOpensTheWindowAsItWasL
     probe = startProbe("mode13; fill 4; key", environment);
     ASSERT_GT(probe, 0);
     EXPECT_TRUE(redPictureIs(hosttest::kScreenWidth, hosttest::kScreenHeight)) << "the run did not start fullscreen";
-    EXPECT_EQ(xdotool("search --sync --name Frostvelline windowactivate --sync key alt+Return"), 0);
+    EXPECT_EQ(toWindow("windowactivate --sync key alt+Return"), 0);
     EXPECT_TRUE(redPictureIs(960, 720));
-    EXPECT_EQ(xdotool("search --sync --name Frostvelline windowsize %@ 640 480"), 0);
+    EXPECT_EQ(toWindow("windowsize %@ 640 480"), 0);
     EXPECT_TRUE(redPictureIs(640, 480));
     endProbe(probe);
     EXPECT_EQ(host::loadWindowSettings(settings), (host::WindowSettings{640, 480, false}));
@@ -77,7 +77,7 @@ TEST_F(WindowComforts, AltEnterGoesFullscreenAndTheNextRunOpensTheWindowAsItWasL
     probe = startProbe("mode13; fill 4; key", environment);
     ASSERT_GT(probe, 0);
     EXPECT_TRUE(redPictureIs(640, 480)) << "the run did not open at the size it was left at";
-    EXPECT_EQ(xdotool("search --sync --name Frostvelline windowactivate --sync"), 0);
+    EXPECT_EQ(toWindow("windowactivate --sync"), 0);
     endProbe(probe);
 }
 
@@ -145,7 +145,7 @@ TEST_F(WindowComforts, F9MutesAndF10SoftensWhatIsHeard) {
         const char* played;
     } steps[] = {{"a", "one"}, {"F10 b", "two"}, {"F10 F9 c", "three"}, {"F9 d", "four"}};
     for (const auto& step : steps) {
-        EXPECT_EQ(xdotool(std::string("search --sync --name Frostvelline windowfocus --sync key ") + step.keys), 0);
+        EXPECT_EQ(toWindow(std::string("windowfocus --sync key ") + step.keys), 0);
         ASSERT_TRUE(outputHas(step.played)) << step.keys << ": " << testsupport::readFile(folder_ / "probe.out.err");
     }
     const std::optional<int> status = hosttest::waitForExit(probe);
@@ -191,7 +191,7 @@ TEST_F(WindowComforts, MuteFilterScalingAndVolumeChosenInOneRunAreInForceInTheNe
     if (!crisp) kill(probe, SIGKILL);
     ASSERT_TRUE(crisp) << testsupport::readFile(folder_ / "probe.out.err");
     // Smooth, filtered, two steps softer and muted; F8 and F7 again leave the volume as it was.
-    EXPECT_EQ(xdotool("search --sync --name Frostvelline windowfocus --sync key F11 F10 F7 F7 F7 F8 F9 x"), 0);
+    EXPECT_EQ(toWindow("windowfocus --sync key F11 F10 F7 F7 F7 F8 F9 x"), 0);
     std::optional<int> status = hosttest::waitForExit(probe);
     ASSERT_TRUE(status);
     EXPECT_EQ(*status, 0) << testsupport::readFile(folder_ / "probe.out.err");
@@ -211,7 +211,7 @@ TEST_F(WindowComforts, MuteFilterScalingAndVolumeChosenInOneRunAreInForceInTheNe
     ASSERT_TRUE(smooth) << testsupport::readFile(folder_ / "probe.out.err");
     EXPECT_NE(smooth->pixels, crisp->pixels) << "the run started with crisp scaling";
     EXPECT_LT(countOf(*smooth, egaColour(15)), countOf(*crisp, egaColour(15)));
-    EXPECT_EQ(xdotool("search --sync --name Frostvelline windowfocus --sync key a"), 0);
+    EXPECT_EQ(toWindow("windowfocus --sync key a"), 0);
     ASSERT_TRUE(outputHas("one")) << testsupport::readFile(folder_ / "probe.out.err");
     EXPECT_EQ(xdotool("key F9 b"), 0);
     status = hosttest::waitForExit(probe);
@@ -261,12 +261,13 @@ TEST_F(WindowComforts, MachineTimeStandsStillWhileTheWindowIsMinimised) {
     ASSERT_GT(probe, 0);
     ASSERT_TRUE(redPictureIs(960, 720)) << testsupport::readFile(folder_ / "probe.out.err");
     const auto started = std::chrono::steady_clock::now();
-    EXPECT_EQ(xdotool("search --sync --name Frostvelline windowactivate --sync key a"), 0);
+    EXPECT_EQ(toWindow("windowactivate --sync key a"), 0);
     ASSERT_TRUE(outputHas("now "));
-    EXPECT_EQ(xdotool("search --sync --name Frostvelline windowminimize --sync"), 0);
+    EXPECT_EQ(toWindow("windowminimize --sync"), 0);
     // Minimised for a stretch of real time; the machine is to count none of it.
     constexpr auto kMinimised = std::chrono::seconds(3);
     std::this_thread::sleep_for(kMinimised);
+    // Minimised, it is not mapped: found by its name alone.
     EXPECT_EQ(xdotool("search --sync --name Frostvelline windowactivate --sync key b"), 0);
     const std::optional<int> status = hosttest::waitForExit(probe);
     ASSERT_TRUE(status);

@@ -24,7 +24,7 @@ TEST_F(KeyRecordingInTheWindow, LeavesTheWindowsOwnKeysOutAndEndsWithQuitWhenThe
     const bool shown = screenShowing(testsupport::egaColour(4)).has_value();
     if (!shown) kill(probe, SIGKILL);
     ASSERT_TRUE(shown) << testsupport::readFile(folder_ / "probe.out.err");
-    EXPECT_EQ(xdotool("search --sync --name Frostvelline windowfocus --sync key F9 F10 F11 F12 alt+Return x"), 0);
+    EXPECT_EQ(toWindow("windowfocus --sync key F9 F10 F11 F12 alt+Return x"), 0);
     ASSERT_TRUE(outputHas("now ")) << "the key never came";
     const std::string id = windowId();
     ASSERT_FALSE(id.empty());

@@ -47,7 +47,7 @@ TEST_F(WindowUnderXvfb, ShowsTheDisplayAtFourByThreeTakesKeysAndSavesScreenshots
     EXPECT_EQ(screen->at(picture.right, picture.bottom), egaColour(4));
 
     // The window's own keys come first; the program sees none of them.
-    EXPECT_EQ(xdotool("search --sync --name Frostvelline windowfocus --sync key F9 F10 F11 F12 shift+a"), 0);
+    EXPECT_EQ(toWindow("windowfocus --sync key F9 F10 F11 F12 shift+a"), 0);
     const std::optional<int> status = hosttest::waitForExit(probe);
     ASSERT_TRUE(status) << "the probe did not end after its key";
     EXPECT_EQ(*status, 0) << testsupport::readFile(folder_ / "probe.out.err");
@@ -69,7 +69,7 @@ TEST_F(WindowUnderXvfb, AScreenshotNeverGoesThroughALink) {
     const std::optional<Screen> screen = screenShowing(egaColour(4));
     if (!screen) kill(probe, SIGKILL);
     ASSERT_TRUE(screen) << testsupport::readFile(folder_ / "probe.out.err");
-    EXPECT_EQ(xdotool("search --sync --name Frostvelline windowfocus --sync key F12 x"), 0);
+    EXPECT_EQ(toWindow("windowfocus --sync key F12 x"), 0);
     ASSERT_TRUE(hosttest::waitForExit(probe));
     EXPECT_FALSE(std::filesystem::exists(folder_ / "elsewhere.png"));
     EXPECT_TRUE(std::filesystem::is_symlink(folder_ / "frostvelline-001.png"));
@@ -79,7 +79,7 @@ TEST_F(WindowUnderXvfb, AScreenshotNeverGoesThroughALink) {
 TEST_F(WindowUnderXvfb, AHeldKeyRepeatsInMachineTimeWithoutTheDesktopsRepeats) {
     const pid_t probe = startProbe("heldfor 1200; print held; released");
     ASSERT_GT(probe, 0);
-    EXPECT_EQ(xdotool("search --sync --name Frostvelline windowfocus --sync keydown x"), 0);
+    EXPECT_EQ(toWindow("windowfocus --sync keydown x"), 0);
     const bool held = outputHas("held");
     EXPECT_EQ(xdotool("keyup x"), 0);
     if (!held) kill(probe, SIGKILL);
@@ -103,7 +103,7 @@ TEST_F(WindowUnderXvfb, TheGameEndedByItsErrorTrapShowsItsMessageUntilAKey) {
     if (!message) kill(game, SIGKILL);
     ASSERT_TRUE(message) << "the message never showed: " << testsupport::readFile(folder_ / "probe.out.err");
     EXPECT_EQ(waitpid(game, nullptr, WNOHANG), 0) << "the window closed before the player could read it";
-    EXPECT_EQ(xdotool("search --sync --name Frostvelline windowfocus --sync key space"), 0);
+    EXPECT_EQ(toWindow("windowfocus --sync key space"), 0);
     const std::optional<int> status = hosttest::waitForExit(game);
     ASSERT_TRUE(status) << "a key did not close the window";
     EXPECT_EQ(*status, 1);
@@ -115,12 +115,12 @@ TEST_F(WindowUnderXvfb, MachineTimeStandsStillWhileTheWindowHasLostTheFocusItHad
     ASSERT_GT(probe, 0);
     if (!screenShowing(egaColour(4))) kill(probe, SIGKILL);
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(xdotool("search --sync --name Frostvelline windowfocus --sync key a"), 0);
+    EXPECT_EQ(toWindow("windowfocus --sync key a"), 0);
     ASSERT_TRUE(outputHas("now "));
     EXPECT_EQ(std::system(("DISPLAY=" + display_ + " " + HOST_TAKE_FOCUS).c_str()), 0);
     // Elsewhere for four seconds of real time; the machine is to count none of them.
     std::this_thread::sleep_for(std::chrono::seconds(4));
-    EXPECT_EQ(xdotool("search --sync --name Frostvelline windowfocus --sync key b"), 0);
+    EXPECT_EQ(toWindow("windowfocus --sync key b"), 0);
     const std::optional<int> status = hosttest::waitForExit(probe);
     ASSERT_TRUE(status);
     const auto realClocks = static_cast<std::uint64_t>(
@@ -152,7 +152,7 @@ TEST_F(WindowUnderXvfb, F11SwitchesBetweenCrispAndSmoothScaling) {
     if (!crisp) kill(probe, SIGKILL);
     ASSERT_TRUE(crisp) << testsupport::readFile(folder_ / "probe.out.err");
 
-    EXPECT_EQ(xdotool("search --sync --name Frostvelline windowfocus --sync key F11"), 0);
+    EXPECT_EQ(toWindow("windowfocus --sync key F11"), 0);
     const std::optional<Screen> smooth =
         screenWhen([&crisp](const Screen& screen) { return screen.pixels != crisp->pixels; });
     ASSERT_TRUE(smooth) << "F11 changed nothing";
@@ -179,7 +179,7 @@ TEST_F(WindowUnderXvfb, AProgramRunningBehindRealTimeStillLetsTheWindowIn) {
     const bool shown = screenShowing(egaColour(2)).has_value();
     if (!shown) kill(probe, SIGKILL);
     ASSERT_TRUE(shown) << testsupport::readFile(folder_ / "probe.out.err");
-    EXPECT_EQ(xdotool("search --sync --name Frostvelline windowfocus --sync key x"), 0);
+    EXPECT_EQ(toWindow("windowfocus --sync key x"), 0);
     const std::optional<int> status = hosttest::waitForExit(probe);
     ASSERT_TRUE(status) << "the key never reached the busy program";
     EXPECT_EQ(testsupport::readFile(folder_ / "probe.out"), "key 120 45\n");

@@ -22,6 +22,8 @@ namespace fs = std::filesystem;
 
 // Long enough for a loaded machine; the tests never measure time with it.
 constexpr auto kPatience = std::chrono::seconds(60);
+// The session's window, once it is mapped (xdotool waits for it).
+const std::string kFindTheWindow = "search --sync --onlyvisible --name Frostvelline";
 
 bool onPath(const std::string& program) {
     return std::system(("command -v " + program + " >/dev/null 2>&1").c_str()) == 0;
@@ -221,8 +223,10 @@ std::string firstLineOf(const std::string& command) {
 
 }  // namespace
 
+int WindowUnderXvfb::toWindow(const std::string& actions) const { return xdotool(kFindTheWindow + (" " + actions)); }
+
 std::string WindowUnderXvfb::windowId() const {
-    return firstLineOf("DISPLAY=" + display_ + " xdotool search --sync --name Frostvelline");
+    return firstLineOf("DISPLAY=" + display_ + " xdotool " + kFindTheWindow);
 }
 
 std::string WindowUnderXvfb::windowName(const std::string& id) const {

@@ -69,6 +69,9 @@ protected:
     bool outputHas(const std::string& text) const;
 
     int xdotool(const std::string& arguments) const;
+    // xdotool's actions on the session's window, found once it is mapped: SDL names its window
+    // before it maps it, and an unmapped window can take no focus.
+    int toWindow(const std::string& actions) const;
     // The id of the session's window, once it is there.
     std::string windowId() const;
     // The title of a window.
