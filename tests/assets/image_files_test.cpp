@@ -64,8 +64,9 @@ TEST(ImageFiles, TheGameFolderHoldsNoOtherImageFile) {
     std::set<std::string> loaded;
     for (int number : imagesTheGameLoads()) loaded.insert(game::imageFileName(number));
     for (const fs::directory_entry& entry : fs::directory_iterator(FROST_GAME_DIR)) {
-        const std::vector<std::uint8_t> bytes = fileBytes(entry.path());
-        if (bytes.empty() || bytes[0] != 0xFD) continue;
+        // Only the marker byte: the folder holds the programs too.
+        std::ifstream in(entry.path(), std::ios::binary);
+        if (in.get() != 0xFD) continue;
         EXPECT_TRUE(loaded.count(entry.path().filename().string())) << entry.path() << " is an image file the game never loads";
     }
 }
