@@ -11,7 +11,6 @@ public:
     // refreshHz: the display's rate, 0 when unknown (then 60); synced: presents wait for it.
     FrameSchedule(int refreshHz, bool synced);
 
-    double interval() const { return interval_; }
     bool synced() const { return synced_; }
     // Seconds, on any steady clock.
     bool due(double now) const { return now >= next_; }
