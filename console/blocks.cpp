@@ -53,7 +53,7 @@ void drawRows(machine::VgaState& vga, const Surface& surface, int left, int top,
 }  // namespace
 
 void Console::drawBlock(float x, float y, const BlockStorage& storage, int elementIndex, BlockAction action) {
-    namingFile(storage.loadedFileAt(elementIndex), [&] {
+    namingFileBy([&] { return storage.loadedFileAt(elementIndex); }, [&] {
         const int left = roundToInteger(x);
         const int top = roundToInteger(y);
         // Blocks are in the layout of the 16-colour planar modes; the others have no use for them.

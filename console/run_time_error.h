@@ -40,15 +40,21 @@ const char* runTimeErrorMessage(int number);
 [[noreturn]] void raiseError(ErrorNumber number);
 
 // Runs a service's work; a run-time error raised in it names the file, unless a service deeper
-// down named one already.
-template <class Work>
-decltype(auto) namingFile(std::string_view fileName, Work&& work) {
+// down named one already. The name is asked of nameOf only then, so work that keeps its name
+// elsewhere (a block's file) pays nothing when all goes well.
+template <class NameOf, class Work>
+decltype(auto) namingFileBy(NameOf&& nameOf, Work&& work) {
     try {
         return std::forward<Work>(work)();
     } catch (RunTimeError& error) {
-        if (error.fileName.empty()) error.fileName = fileName;
+        if (error.fileName.empty()) error.fileName = std::forward<NameOf>(nameOf)();
         throw;
     }
+}
+
+template <class Work>
+decltype(auto) namingFile(std::string_view fileName, Work&& work) {
+    return namingFileBy([fileName] { return fileName; }, std::forward<Work>(work));
 }
 
 }  // namespace console
