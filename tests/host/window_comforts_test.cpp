@@ -116,6 +116,19 @@ int peakOf(const std::vector<std::int16_t>& samples) {
     return peak;
 }
 
+// The level that one sample in ten of the sound exceeds. An underrun of the device inside a filtered
+// tone restarts the filter from rest, whose first peaks run higher than the steady tone's, so the
+// peak says little of the volume; this level, like the root mean square, hardly moves.
+int loudLevelOf(std::vector<std::int16_t> samples) {
+    std::vector<int> levels;
+    for (std::int16_t s : samples)
+        if (s != 0) levels.push_back(std::abs(static_cast<int>(s)));
+    if (levels.empty()) return 0;
+    const auto at = levels.begin() + static_cast<long>(levels.size() * 9 / 10);
+    std::nth_element(levels.begin(), at, levels.end());
+    return *at;
+}
+
 double rootMeanSquareOf(const std::vector<std::int16_t>& samples) {
     double sum = 0;
     for (std::int16_t s : samples) sum += static_cast<double>(s) * s;
@@ -225,7 +238,7 @@ TEST_F(WindowComforts, MuteFilterScalingAndVolumeChosenInOneRunAreInForceInTheNe
     ASSERT_EQ(heard.size(), 1u) << "the first tone is muted: " << describe(heard);
     const std::vector<std::int16_t> expected = filteredAndSoftened(played[1], 2);
     EXPECT_GT(heard[0].size(), 14000u) << describe(heard);
-    EXPECT_NEAR(peakOf(heard[0]), peakOf(expected), peakOf(expected) / 20) << describe(heard);
+    EXPECT_NEAR(loudLevelOf(heard[0]), loudLevelOf(expected), loudLevelOf(expected) / 20) << describe(heard);
     EXPECT_NEAR(rootMeanSquareOf(withoutSilence(heard[0])), rootMeanSquareOf(expected), rootMeanSquareOf(expected) / 20);
     EXPECT_EQ(host::loadWindowSettings(settings), (host::WindowSettings{.filtered = true, .smooth = true, .volume = 3}));
 }
