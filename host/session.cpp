@@ -2,7 +2,10 @@
 // and leaves the session's end to the first.
 #include "host/session.h"
 
+#include <sys/prctl.h>
+
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -133,6 +136,9 @@ int runFirstProgram(const ProgramBody& body, const std::string& commandTail, con
 
 int runJoinedProgram(const char* machineDescriptor, const ProgramBody& body, const std::string& commandTail,
                      const std::string& programName) {
+    // A caller that dies without ending the session (its X connection cut under it) leaves no one
+    // to give its child keys or to wait for it: the child ends too, as on an interrupt.
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
     char* end = nullptr;
     errno = 0;
     const long descriptor = std::strtol(machineDescriptor, &end, 10);

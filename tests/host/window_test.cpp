@@ -1,7 +1,7 @@
 // The window under a virtual X server, when one is installed: the picture at 4:3 on the screen,
 // keys typed and held in the window, the F12 screenshot, the window's own keys kept from the
 // program, machine time standing still without the focus, F11's two ways of scaling, the close
-// button, and SDL mapped by the first program alone.
+// button, a child that outlives no caller, and SDL mapped by the first program alone.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -203,6 +205,37 @@ TEST_F(WindowUnderXvfb, ClosingTheWindowEndsTheSessionInEveryProgram) {
     EXPECT_EQ(*status, 0);
     // The first program's last words: the text screen, and nothing after the child.
     EXPECT_EQ(testsupport::readFile(folder_ / "probe.out"), "BYE\n");
+}
+
+// The first of a process's children, or nothing.
+std::optional<pid_t> childOf(pid_t parent) {
+    const std::string id = std::to_string(parent);
+    std::istringstream children(testsupport::readFile("/proc/" + id + "/task/" + id + "/children"));
+    pid_t child = 0;
+    if (children >> child) return child;
+    return std::nullopt;
+}
+
+// Gone, or a zombie that whoever took it in has yet to reap.
+bool processEnded(pid_t pid) {
+    const std::string stat = testsupport::readFile("/proc/" + std::to_string(pid) + "/stat");
+    const std::size_t state = stat.rfind(") ");
+    return state == std::string::npos || stat.compare(state + 2, 1, "Z") == 0;
+}
+
+TEST_F(WindowUnderXvfb, AChildWhoseCallerDiesWithoutEndingTheSessionEndsToo) {
+    const pid_t probe = startProbe("text BYE; child key; print never");
+    ASSERT_GT(probe, 0);
+    std::optional<pid_t> child;
+    untilTrue([&] { return (child = childOf(probe)).has_value(); });
+    if (!child) kill(probe, SIGKILL);
+    ASSERT_TRUE(child) << testsupport::readFile(folder_ / "probe.out.err");
+    // As when Xlib ends a program whose display went away: no handler of ours runs.
+    kill(probe, SIGKILL);
+    waitpid(probe, nullptr, 0);
+    const bool ended = untilTrue([&] { return processEnded(*child); });
+    if (!ended) kill(*child, SIGKILL);
+    EXPECT_TRUE(ended) << "the child outlived its caller";
 }
 
 TEST_F(WindowUnderXvfb, OnlyTheProgramThatOpenedTheWindowMapsSdl) {
