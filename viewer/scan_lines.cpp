@@ -224,6 +224,67 @@ void putPlaneBytes32(machine::VgaState& vga, std::uint32_t offset, const std::ui
     }
 }
 
+// 128 pixels: sixteen bytes of each plane in one store, with no mask extraction. Pixel n's bit k
+// goes to bit 7 - n % 8 of byte n / 8 of plane k, a move of bits that is done by swapping where
+// parts of n and k sit in the position of the bit:
+// - Two pixels to a byte, pixel n + 4 below pixel n, from 8 loads into 4 registers: bit k of
+//   pixel n is now in register (n6 n5), byte (n4 n3 n1 n0), bit (~n2 k1 k0).
+// - Three rounds of byte interleaving and one of double words between register pairs, which only
+//   moves bytes, bring it to register (n1 n0), byte (n6 n5 n4 n3).
+// - Two exchanges between register pairs trade the register number for the colour bits: register
+//   (~k1 ~k0), bit (~n2 ~n1 ~n0).
+__m128i twoPixelsABytes(const std::uint8_t* pixels) {
+    const __m128 first = _mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels)));
+    const __m128 second = _mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + 16)));
+    const __m128i upper = _mm_castps_si128(_mm_shuffle_ps(first, second, _MM_SHUFFLE(2, 0, 2, 0)));
+    const __m128i lower = _mm_castps_si128(_mm_shuffle_ps(first, second, _MM_SHUFFLE(3, 1, 3, 1)));
+    const __m128i colourBits = _mm_set1_epi8(0x0F);
+    return _mm_or_si128(_mm_slli_epi16(_mm_and_si128(upper, colourBits), 4), _mm_and_si128(lower, colourBits));
+}
+
+void interleaveBytes(__m128i& a, __m128i& b) {
+    const __m128i low = _mm_unpacklo_epi8(a, b);
+    b = _mm_unpackhi_epi8(a, b);
+    a = low;
+}
+
+void interleaveDoubleWords(__m128i& a, __m128i& b) {
+    const __m128i low = _mm_unpacklo_epi32(a, b);
+    b = _mm_unpackhi_epi32(a, b);
+    a = low;
+}
+
+// The bits of a under `mask` change places with the bits of b `shift` places above them.
+template <int shift>
+void exchangeBits(__m128i& a, __m128i& b, std::uint8_t mask) {
+    const __m128i t = _mm_and_si128(_mm_xor_si128(a, _mm_srli_epi16(b, shift)), _mm_set1_epi8(static_cast<char>(mask)));
+    a = _mm_xor_si128(a, t);
+    b = _mm_xor_si128(b, _mm_slli_epi16(t, shift));
+}
+
+void putPlaneBytes128(machine::VgaState& vga, std::uint32_t offset, const std::uint8_t* pixels) {
+    __m128i r0 = twoPixelsABytes(pixels);
+    __m128i r1 = twoPixelsABytes(pixels + 32);
+    __m128i r2 = twoPixelsABytes(pixels + 64);
+    __m128i r3 = twoPixelsABytes(pixels + 96);
+    interleaveBytes(r0, r2);
+    interleaveBytes(r1, r3);
+    interleaveBytes(r0, r2);
+    interleaveBytes(r1, r3);
+    interleaveBytes(r0, r2);
+    interleaveBytes(r1, r3);
+    interleaveDoubleWords(r0, r1);
+    interleaveDoubleWords(r2, r3);
+    exchangeBits<2>(r0, r2, 0x33);
+    exchangeBits<2>(r1, r3, 0x33);
+    exchangeBits<1>(r0, r1, 0x55);
+    exchangeBits<1>(r2, r3, 0x55);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(&vga.planes[3][offset]), r0);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(&vga.planes[2][offset]), r1);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(&vga.planes[1][offset]), r2);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(&vga.planes[0][offset]), r3);
+}
+
 void putPlaneBytes16(machine::VgaState& vga, std::uint32_t offset, const std::uint8_t* pixels) {
     __m128i bits = loadPixels16(pixels);
     for (int k = 3; k >= 0; --k) {
@@ -267,6 +328,7 @@ bool planar16IntoPlanes(machine::VgaState& vga, const ScanRun& run) {
         ++offset;
     }
 #if defined(__SSE2__)
+    for (; left >= 128; left -= 128, pixels += 128, offset += 16) putPlaneBytes128(vga, offset, pixels);
     for (; left >= 32; left -= 32, pixels += 32, offset += 4) putPlaneBytes32(vga, offset, pixels);
     if (left >= 16) {
         putPlaneBytes16(vga, offset, pixels);

@@ -146,6 +146,37 @@ INSTANTIATE_TEST_SUITE_P(EveryKind, DirectWritesTest,
                                          RunCase{kPlanar16, 0x0D, 40, 6, 199, 2},    //
                                          RunCase{kPlanar16, 0x10, 80, 15, 349, 17}));
 
+// Every start within a byte and every length up to three whole 128-pixel steps and past them, so
+// that each step size follows each other one and each part byte, from colours whose top bits are
+// set as well: the row, the latches and the registers as the port writes leave them.
+TEST(VideoWriterTest, SixteenColourDirectWritesMatchThePortsAtEveryStartAndLength) {
+    ViewerMachine m;
+    machine::biosSetMode(m.pc, 0x12);
+    std::mt19937 random(18);
+    for (auto& plane : m.pc.vga.planes) {
+        for (auto& byte : plane) byte = static_cast<std::uint8_t>(random());
+    }
+    machine::VgaState viaPorts = m.pc.vga;
+    std::vector<std::uint8_t> pixels(400);
+    int done = 0;
+    for (std::uint16_t x = 0; x <= 8; ++x) {
+        for (std::uint16_t count = 1; count <= pixels.size(); ++count, ++done) {
+            for (auto& p : pixels) p = static_cast<std::uint8_t>(random());
+            const auto y = static_cast<std::uint16_t>(done % 480);
+            const viewer::ScanRun run{ScanWriterKind::planar16, 80, pixels.data(), x, y, count};
+            viewer::putScanLineThroughPorts(viaPorts, run);
+            ASSERT_TRUE(viewer::putScanLineIntoPlanes(m.pc.vga, run));
+            for (int k = 0; k < 4; ++k) {
+                ASSERT_EQ(std::memcmp(&m.pc.vga.planes[k][y * 80], &viaPorts.planes[k][y * 80], 80), 0)
+                    << "plane " << k << ", x " << x << ", " << count << " pixels";
+            }
+            ASSERT_EQ(std::memcmp(m.pc.vga.latches, viaPorts.latches, sizeof viaPorts.latches), 0)
+                << "x " << x << ", " << count << " pixels";
+        }
+    }
+    expectSameAdapter(m.pc.vga, viaPorts);
+}
+
 TEST(VideoWriterTest, AnAdapterSetUpOtherwiseIsWrittenThroughItsPorts) {
     ViewerMachine m;
     machine::biosSetMode(m.pc, 0x12);
