@@ -121,11 +121,16 @@ std::optional<machine::Key> keyForName(std::string_view name) {
         return keypadKeyForCharacter(name.back());
     for (const PcKey& key : kKeys)
         if (!key.name.empty() && sameNameIgnoringCase(key.name, name)) return pcKeyCodes(key, key.normal);
-    // A character of code page 437's upper half, in UTF-8, as a layout types it: the programs read
-    // only its character, so it comes with no scan code, as Alt and the keypad's digits type it.
     const std::vector<std::uint32_t> points = codePointsOf(name);
     if (points.size() != 1 || points[0] < 0x80) return std::nullopt;
-    if (const std::optional<std::uint8_t> code = codePageCode(points[0])) return machine::Key{*code, 0};
+    return keyForTextCharacter(points[0]);
+}
+
+std::optional<machine::Key> keyForTextCharacter(std::uint32_t codePoint) {
+    if (codePoint < 0x80) return keyForCharacter(static_cast<char>(codePoint));
+    // As a layout types it: the programs read only the character, so it comes with no scan code,
+    // as Alt and the keypad's digits type it.
+    if (const std::optional<std::uint8_t> code = codePageCode(codePoint)) return machine::Key{*code, 0};
     return std::nullopt;
 }
 

@@ -22,6 +22,10 @@ std::optional<machine::Key> keyForName(std::string_view name);
 // character needs it.
 std::optional<machine::Key> keyForCharacter(char character);
 
+// A character of a script's text: printable ASCII as keyForCharacter types it, or one of code
+// page 437's upper half (é), which comes with scan code 0.
+std::optional<machine::Key> keyForTextCharacter(std::uint32_t codePoint);
+
 // The script's name for a key as keyForName reads it back: the character itself when it is
 // printable and not a blank, else the key's name; nothing for a key that no name gives. A
 // printable character that another layout typed on another key is named by the character, which

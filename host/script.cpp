@@ -2,6 +2,7 @@
 #include "host/script.h"
 
 #include "host/key_table.h"
+#include "host/utf8.h"
 
 namespace host {
 
@@ -64,12 +65,19 @@ std::string parseVerb(std::string_view verbWord, std::string_view arguments, Scr
     }
     case ScriptVerb::type:
         if (arguments.empty()) return "type needs text";
-        for (char c : arguments) {
-            const std::optional<machine::Key> key = keyForCharacter(c);
-            if (!key) return "type takes printable ASCII characters only";
+    {
+        constexpr const char* kComplaint = "type takes printable ASCII and code page 437's characters (in UTF-8) only";
+        const std::vector<std::uint32_t> points = codePointsOf(arguments);
+        std::string wellFormed;
+        for (std::uint32_t point : points) appendUtf8(wellFormed, point);
+        if (wellFormed != arguments) return kComplaint;
+        for (std::uint32_t point : points) {
+            const std::optional<machine::Key> key = keyForTextCharacter(point);
+            if (!key) return kComplaint;
             event.keys.push_back(*key);
         }
         return {};
+    }
     case ScriptVerb::snap:
     case ScriptVerb::text:
         event.file = std::string(trimmed(arguments));

@@ -84,11 +84,12 @@ TEST(Script, TypeKeepsEveryBlankToTheEndOfTheLine) {
     EXPECT_EQ(script.events[0].keys[2].character, ' ');
 }
 
-TEST(Script, TypedTextBecomesOneKeyPerCharacterWithShift) {
-    const host::Script script = host::parseScript("5 type  aB!\n");
-    ASSERT_FALSE(script.error);
+TEST(Script, TypedTextBecomesOneKeyPerCharacterWithShiftAndCodePageCharactersWithout) {
+    // é as code page 437 has it, with no scan code, as a key name gives it.
+    const host::Script script = host::parseScript("5 type  aB!\xC3\xA9\n");
+    ASSERT_FALSE(script.error) << script.error->message;
     const std::vector<machine::Key>& keys = script.events.at(0).keys;
-    const machine::Key expected[] = {{' ', 0x39}, {'a', 0x1E}, {'B', 0x30}, {'!', 0x02}};
+    const machine::Key expected[] = {{' ', 0x39}, {'a', 0x1E}, {'B', 0x30}, {'!', 0x02}, {0x82, 0}};
     ASSERT_EQ(keys.size(), std::size(expected));
     for (std::size_t i = 0; i < keys.size(); ++i) {
         EXPECT_EQ(keys[i].character, expected[i].character) << i;
@@ -138,8 +139,9 @@ const MalformedCase kMalformedCases[] = {
     {"0 key F13\n", 1, "F13"},
     {"0 key ab\n", 1, "ab"},
     {"0 type\n", 1, "text"},
-    {"0 type caf\xC3\xA9\n", 1, "ASCII"},
-    {"0 type a\tb\n", 1, "ASCII"},
+    {"0 type 5 \xE2\x82\xAC\n", 1, "code page 437"},
+    {"0 type caf\xC3\n", 1, "code page 437"},
+    {"0 type a\tb\n", 1, "code page 437"},
     {"0 snap\n", 1, "file"},
     {"0 text   \n", 1, "file"},
     {"0 quit now\n", 1, "quit"},
