@@ -212,18 +212,6 @@ __m128i loadPixels16(const std::uint8_t* pixels) {
 
 std::uint32_t planeBytesOf(__m128i bits) { return static_cast<std::uint32_t>(_mm_movemask_epi8(bits)); }
 
-// 32 pixels: four bytes of each plane in one store.
-void putPlaneBytes32(machine::VgaState& vga, std::uint32_t offset, const std::uint8_t* pixels) {
-    __m128i first = loadPixels16(pixels);
-    __m128i second = loadPixels16(pixels + 16);
-    for (int k = 3; k >= 0; --k) {
-        const std::uint32_t planeBytes = planeBytesOf(first) | planeBytesOf(second) << 16;
-        std::memcpy(&vga.planes[k][offset], &planeBytes, sizeof planeBytes);
-        first = _mm_add_epi8(first, first);
-        second = _mm_add_epi8(second, second);
-    }
-}
-
 // 128 pixels: sixteen bytes of each plane in one store, with no mask extraction. Pixel n's bit k
 // goes to bit 7 - n % 8 of byte n / 8 of plane k, a move of bits that is done by swapping where
 // parts of n and k sit in the position of the bit:
@@ -285,6 +273,27 @@ void putPlaneBytes128(machine::VgaState& vga, std::uint32_t offset, const std::u
     _mm_storeu_si128(reinterpret_cast<__m128i*>(&vga.planes[0][offset]), r3);
 }
 
+// 64 pixels the same way in two registers: bit k of pixel n starts in register n5, byte
+// (n4 n3 n1 n0), bit (~n2 k1 k0). Three rounds of byte interleaving bring register n1, byte
+// (n0 n5 n4 n3); the first exchange puts ~k1 in the register number, interleaving the halves
+// takes n0 there for the second. Each half register is then a plane: register ~k0, half ~k1.
+void putPlaneBytes64(machine::VgaState& vga, std::uint32_t offset, const std::uint8_t* pixels) {
+    __m128i r0 = twoPixelsABytes(pixels);
+    __m128i r1 = twoPixelsABytes(pixels + 32);
+    interleaveBytes(r0, r1);
+    interleaveBytes(r0, r1);
+    interleaveBytes(r0, r1);
+    exchangeBits<2>(r0, r1, 0x33);
+    const __m128i low = _mm_unpacklo_epi64(r0, r1);
+    r1 = _mm_unpackhi_epi64(r0, r1);
+    r0 = low;
+    exchangeBits<1>(r0, r1, 0x55);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(&vga.planes[3][offset]), r0);
+    _mm_storeh_pd(reinterpret_cast<double*>(&vga.planes[1][offset]), _mm_castsi128_pd(r0));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(&vga.planes[2][offset]), r1);
+    _mm_storeh_pd(reinterpret_cast<double*>(&vga.planes[0][offset]), _mm_castsi128_pd(r1));
+}
+
 void putPlaneBytes16(machine::VgaState& vga, std::uint32_t offset, const std::uint8_t* pixels) {
     __m128i bits = loadPixels16(pixels);
     for (int k = 3; k >= 0; --k) {
@@ -329,13 +338,13 @@ bool planar16IntoPlanes(machine::VgaState& vga, const ScanRun& run) {
     }
 #if defined(__SSE2__)
     for (; left >= 128; left -= 128, pixels += 128, offset += 16) putPlaneBytes128(vga, offset, pixels);
-    for (; left >= 32; left -= 32, pixels += 32, offset += 4) putPlaneBytes32(vga, offset, pixels);
-    if (left >= 16) {
-        putPlaneBytes16(vga, offset, pixels);
-        left -= 16;
-        pixels += 16;
-        offset += 2;
+    if (left >= 64) {
+        putPlaneBytes64(vga, offset, pixels);
+        left -= 64;
+        pixels += 64;
+        offset += 8;
     }
+    for (; left >= 16; left -= 16, pixels += 16, offset += 2) putPlaneBytes16(vga, offset, pixels);
 #endif
     for (; left >= 8; left -= 8, pixels += 8, ++offset) putPlaneBytes(vga, offset, loadPixels(pixels, 8));
     if (left > 0) {
