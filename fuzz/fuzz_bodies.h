@@ -13,8 +13,8 @@ namespace fuzz {
 
 using Input = std::span<const std::uint8_t>;
 
-// Every body gets the same session; before each input of a body that uses the machine it is set
-// back as it was made (HeadlessSession::reset). The others leave it alone, and skip that cost.
+// Every body gets the same session; before each input it is set back as it was made, as far as
+// the body may change it (setBack).
 
 // A choice byte (layout, holdPalette), scale and offset choices, then the picture file.
 void pictureDecoder(Input input, host::HeadlessSession& pc);
@@ -33,16 +33,32 @@ void settingsFile(Input input, host::HeadlessSession& pc);
 // The text of the level state file, read as the game reads it across a level change.
 void levelState(Input input, host::HeadlessSession& pc);
 
+// What of the session a body's run may change: nothing, the machine but not its display memory,
+// or everything. The regression test holds every body to its word.
+enum class Changes { nothing, allButDisplayMemory, everything };
+
 struct Body {
     std::string_view name;
     void (*run)(Input, host::HeadlessSession&);
-    bool usesMachine = true;
+    Changes changes = Changes::everything;
 };
 
 inline constexpr Body kBodies[] = {
-    {"picture_decoder", pictureDecoder}, {"image_file", imageFile},          {"text_file", textFile, false},
-    {"music", music},                    {"read_line", readLine},            {"script", script, false},
-    {"settings_file", settingsFile, false}, {"level_state", levelState},
+    {"picture_decoder", pictureDecoder},
+    {"image_file", imageFile},
+    {"text_file", textFile, Changes::nothing},
+    {"music", music, Changes::allButDisplayMemory},
+    {"read_line", readLine},
+    {"script", script, Changes::nothing},
+    {"settings_file", settingsFile, Changes::nothing},
+    {"level_state", levelState, Changes::allButDisplayMemory},
 };
+
+// The session as it was made again after a run of the body, at the cost of no more than the
+// body may have changed.
+inline void setBack(const Body& body, host::HeadlessSession& pc) {
+    if (body.changes == Changes::everything) pc.reset();
+    if (body.changes == Changes::allButDisplayMemory) pc.resetAllButDisplayMemory();
+}
 
 }  // namespace fuzz

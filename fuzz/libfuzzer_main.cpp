@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (body->usesMachine) session->reset();
+    fuzz::setBack(*body, *session);
     body->run(fuzz::Input(data, size), *session);
     return 0;
 }

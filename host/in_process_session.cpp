@@ -78,10 +78,10 @@ HeadlessSession::HeadlessSession()
     lockMachine(*session_.pc);
 }
 
-void HeadlessSession::reset() {
+void HeadlessSession::setBack(RestoreScope scope) {
     unlockMachine(*session_.pc);
     std::string error;
-    if (!restoreSharedSession(session_, madeAs_, error)) throw std::runtime_error("cannot make the machine anew: " + error);
+    if (!restoreSharedSession(session_, madeAs_, error, scope)) throw std::runtime_error("cannot make the machine anew: " + error);
     frontEnd_.keys.clear();
     frontEnd_.nextKey = 0;
     frontEnd_.onWait = nullptr;

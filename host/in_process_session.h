@@ -75,7 +75,9 @@ public:
     // Everything as the session was when it was made, the machine and the front end (the start
     // folder too), without making a new one: for many short runs one after another (fuzzing).
     // Throws std::runtime_error.
-    void reset();
+    void reset() { setBack(RestoreScope::everything); }
+    // As reset, but the display memory stays as it stands: for runs that left it as it was made.
+    void resetAllButDisplayMemory() { setBack(RestoreScope::allButDisplayMemory); }
     // What the programs of the session share beside the machine.
     const HostShared& host() const { return *session_.host; }
 
@@ -83,6 +85,8 @@ public:
     int run(const ProgramBody& body, const std::string& commandTail = "");
 
 private:
+    void setBack(RestoreScope scope);
+
     SharedSession session_;
     std::vector<std::byte> madeAs_;  // the session's pages as they were made, for reset
     InProcessFrontEnd frontEnd_;

@@ -83,9 +83,14 @@ void releaseSharedSession(SharedSession& session);
 // A copy of the session's pages as they stand, to set them back to later.
 std::vector<std::byte> copySharedSession(const SharedSession& session);
 
+// What a restore sets back: every page, or all but the display memory (the planes, four fifths
+// of the bytes), which the caller knows to stand as in the copy.
+enum class RestoreScope { everything, allButDisplayMemory };
+
 // The session's pages set back to a copy of them, in place, with the lock made anew; nobody may
 // hold it. False, with the reason in error, when the lock cannot be made.
-bool restoreSharedSession(SharedSession& session, const std::vector<std::byte>& copy, std::string& error);
+bool restoreSharedSession(SharedSession& session, const std::vector<std::byte>& copy, std::string& error,
+                          RestoreScope scope = RestoreScope::everything);
 
 // Lets the child program run on the machine until it ends, and returns its wait status.
 int waitForChildProcess(machine::MachineState& pc, int processId);

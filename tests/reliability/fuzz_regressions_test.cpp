@@ -53,18 +53,15 @@ protected:
             SCOPED_TRACE(input.string());
             const std::vector<std::uint8_t> bytes = bytesOf(input);
             try {
-                if (body.usesMachine) session.reset();
+                fuzz::setBack(body, session);
                 body.run(bytes, session);
             } catch (const fuzz::FuzzFailure& failure) {
                 ADD_FAILURE() << failure.what();
             }
-            if (body.usesMachine) {
-                session.reset();
-                EXPECT_TRUE(sameSession(session, fresh)) << "the reset leaves something of the input behind";
-                EXPECT_TRUE(session.frontEnd().keys.empty() && session.frontEnd().nextKey == 0);
-            } else {
-                EXPECT_TRUE(sameSession(session, fresh)) << "a body that uses no machine changed it";
-            }
+            fuzz::setBack(body, session);
+            EXPECT_TRUE(sameSession(session, fresh))
+                << "the reset leaves something of the input behind, or the body changed what it says it leaves alone";
+            EXPECT_TRUE(session.frontEnd().keys.empty() && session.frontEnd().nextKey == 0);
         }
     }
 };
