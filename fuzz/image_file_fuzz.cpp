@@ -51,14 +51,14 @@ void imageFile(Input input, host::HeadlessSession& pc) {
     int element = kElementChoices[choice / std::size(kStorageElements) % std::size(kElementChoices)];
     if (element == -1) element = elements;
     const std::span<const std::uint8_t> file = in.rest();
-    writeFile("IMAGE.001", file);
+    writeFile("IMAGE.001", file);  // loaded by this name: no search by case on every input
 
     console::Console con(pc.machine());
     con.setDisplayMode(9);
     console::BlockStorage storage(1, elements);
     const bool elementInside = element >= 1 && element <= elements;
 
-    const int loadError = testsupport::errorNumberOf([&] { console::loadImageFile("image.001", storage, element); });
+    const int loadError = testsupport::errorNumberOf([&] { console::loadImageFile("IMAGE.001", storage, element); });
     const std::size_t declared = file.size() >= 7 ? std::size_t{file[5]} | std::size_t{file[6]} << 8 : 0;
     const std::size_t held = file.size() >= 7 ? file.size() - 7 : 0;
     const std::size_t room = elementInside ? storage.from(element).size() : 0;
@@ -78,15 +78,15 @@ void imageFile(Input input, host::HeadlessSession& pc) {
             "the data bytes are copied unchanged");
 
     // The places where the block cannot go first (there is always one), then the places where it
-    // fits. A new display mode starts blank, so a refused block must leave every plane blank: no
-    // copy of the screen is needed (one on every input cost more than all the drawing).
+    // fits. A new display mode starts blank, so after the refused blocks every plane must still be
+    // blank: no copy of the screen is needed (one on every input cost more than all the drawing),
+    // and one look after them tells a screen the mode set left unclean as well.
     const auto screenBlank = [&] {
         static constexpr std::uint8_t kBlankPlane[machine::kPlaneBytes] = {};
         for (const auto& plane : pc.pc().vga.planes)
             if (std::memcmp(plane, kBlankPlane, sizeof kBlankPlane) != 0) return false;
         return true;
     };
-    require(screenBlank(), "the screen is blank before the first block");
     for (const bool fitting : {false, true}) {
         for (std::size_t i = 0; i < std::size(kPlaces); ++i) {
             const Place place = kPlaces[i];
@@ -97,7 +97,7 @@ void imageFile(Input input, host::HeadlessSession& pc) {
             require(drawError == (fitting ? 0 : 5), fitting ? "a block that fits is drawn"
                                                             : "a block that does not fit is error 5");
         }
-        if (!fitting) require(screenBlank(), "a refused block leaves the screen as it was");
+        if (!fitting) require(screenBlank(), "the new mode's screen is blank and a refused block leaves it so");
     }
 }
 

@@ -15,10 +15,12 @@ void textFile(Input input, host::HeadlessSession&) {
     InputBytes in(input);
     const std::uint8_t readKinds = in.take();  // bit k set: the k-th read (of every eight) is a whole line
     const std::span<const std::uint8_t> file = in.rest();
+    // Every file opened by the name it has: a search for it by case would only repeat itself,
+    // the same for every input, at the price of a folder read on every open.
     writeFile("RECORDS.002", file);
 
     console::FileTable files;
-    files.openFile("records.002", 1, console::FileMode::input);
+    files.openFile("RECORDS.002", 1, console::FileMode::input);
     std::vector<std::string> lines;
     int endError = 0;
     for (std::size_t read = 0; read <= file.size() && endError == 0; ++read) {
@@ -44,7 +46,7 @@ void textFile(Input input, host::HeadlessSession&) {
     files.openFile("copy.002", 1, console::FileMode::output);
     for (const std::string& line : lines) files.writeStringLine(1, line);
     files.closeFile(1);
-    files.openFile("COPY.002", 1, console::FileMode::input);
+    files.openFile("copy.002", 1, console::FileMode::input);
     for (const std::string& line : lines) require(files.readWholeLine(1) == line, "a string line reads back unchanged");
     files.closeFile(1);
 }
