@@ -74,6 +74,32 @@ TEST_P(FuzzRegressions, SeedsAndFoundInputsKeepEveryPromise) {
     runAll(GetParam(), inputsIn(fs::path(FROST_SOURCE_DIR) / "tests/reliability/fuzz_cases" / GetParam().name));
 }
 
+// The reset for bodies that never draw: the display memory, first and last byte, stays as it
+// stands, and everything around it, the latches right after it too, is set back.
+TEST(SessionReset, AllButTheDisplayMemoryLeavesThePlanesAndSetsBackTheRest) {
+    host::HeadlessSession session;
+    host::HeadlessSession fresh;
+    machine::MachineState& pc = session.pc();
+    pc.vga.planes[0][0] = 0xA5;
+    pc.vga.planes[3][machine::kPlaneBytes - 1] = 0x5A;
+    pc.vga.latches[0] = 0x77;
+    pc.bios.cursorRow = 9;
+    pc.music.bytesHeld = 3;
+    session.frontEnd().keys.push_back({});
+
+    session.resetAllButDisplayMemory();
+    EXPECT_EQ(pc.vga.planes[0][0], 0xA5);
+    EXPECT_EQ(pc.vga.planes[3][machine::kPlaneBytes - 1], 0x5A);
+    pc.vga.planes[0][0] = fresh.pc().vga.planes[0][0];
+    pc.vga.planes[3][machine::kPlaneBytes - 1] = fresh.pc().vga.planes[3][machine::kPlaneBytes - 1];
+    EXPECT_TRUE(sameSession(session, fresh)) << "only the display memory may stay as it stood";
+    EXPECT_TRUE(session.frontEnd().keys.empty());
+
+    pc.vga.planes[1][100] = 0x11;
+    session.reset();
+    EXPECT_TRUE(sameSession(session, fresh)) << "the whole reset sets the display memory back too";
+}
+
 INSTANTIATE_TEST_SUITE_P(Bodies, FuzzRegressions, testing::ValuesIn(fuzz::kBodies),
                          [](const testing::TestParamInfo<fuzz::Body>& info) { return std::string(info.param.name); });
 
