@@ -68,6 +68,19 @@ bool taken(machine::MachineState& pc, int result) {
     return result == 0;
 }
 
+// A child's first mode set clears the whole screen memory, and a fault for each of its pages
+// cost more than the rest of the mapping; MAP_POPULATE, which makes every page at once, cost a
+// child that touches few pages nearly as much. A read of shared memory maps the pages around it
+// as well, writable (shared memory needs no write tracking): one read each 64 KB maps them all.
+void mapEveryPage(const void* memory) {
+    constexpr std::size_t kPagesAroundARead = 65536;
+    const auto* bytes = static_cast<const volatile std::uint8_t*>(memory);
+    for (std::size_t at = 0; at < kSessionBytes; at += kPagesAroundARead) {
+        const std::uint8_t seen = bytes[at];
+        static_cast<void>(seen);
+    }
+}
+
 bool initialiseSession(SharedSession& session, std::string& error) {
     new (session.pc) machine::MachineState{};
     new (session.host) HostShared{};
@@ -139,13 +152,12 @@ std::optional<SharedSession> joinSharedSession(int descriptor, std::string& erro
         error = "SKI_MACHINE_FD does not name a machine of this build";
         return std::nullopt;
     }
-    // Every page at once: a child's first mode set clears the whole screen memory, and a fault
-    // for each page of it cost more than the rest of the mapping.
-    void* memory = mmap(nullptr, kSessionBytes, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_POPULATE, descriptor, 0);
+    void* memory = mmap(nullptr, kSessionBytes, PROT_READ | PROT_WRITE, MAP_SHARED, descriptor, 0);
     if (memory == MAP_FAILED) {
         error = std::strerror(errno);
         return std::nullopt;
     }
+    mapEveryPage(memory);
     SharedSession session = mapped(memory, descriptor);
     if (session.pc->layoutVersion != kLayoutVersion) {
         error = "the machine of SKI_MACHINE_FD was made by a program of another build";
