@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cstring>
 #include <exception>
-#include <filesystem>
 #include <stdexcept>
 
+#include "host/file_paths.h"
 #include "machine/keyboard.h"
 
 namespace host {
@@ -18,8 +18,7 @@ SharedSession freshSession() {
     std::string error;
     std::optional<SharedSession> session = createSharedSession(error);
     if (!session) throw std::runtime_error("cannot make the machine: " + error);
-    std::error_code noFolder;
-    const std::string folder = std::filesystem::current_path(noFolder).string();
+    const std::string folder = currentFolder();
     session->host->headless = true;
     std::strncpy(session->host->startFolder, folder.c_str(), kPathBytes - 1);
     return *session;

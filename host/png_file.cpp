@@ -2,13 +2,11 @@
 // has the same bytes wherever the machine ran.
 #include "host/png_file.h"
 
-#include <cerrno>
 #include <cstdint>
-#include <cstdio>
-#include <cstring>
 #include <vector>
 
 #include "host/deflate.h"
+#include "host/small_file.h"
 
 namespace host {
 
@@ -53,18 +51,7 @@ std::vector<std::uint8_t> encodePng(const machine::Frame& frame) {
 
 bool writePng(const std::string& path, const machine::Frame& frame, std::string& error) {
     const std::vector<std::uint8_t> png = encodePng(frame);
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) {
-        error = std::strerror(errno);
-        return false;
-    }
-    const bool written = std::fwrite(png.data(), 1, png.size(), file) == png.size();
-    const int writeErrno = errno;
-    if (std::fclose(file) != 0 || !written) {
-        error = std::strerror(written ? errno : writeErrno);
-        return false;
-    }
-    return true;
+    return writeWholeFile(path, {reinterpret_cast<const char*>(png.data()), png.size()}, error);
 }
 
 }  // namespace host

@@ -2,10 +2,11 @@
 #include "host/script_player.h"
 
 #include <cstdio>
-#include <fstream>
 
+#include "host/file_paths.h"
 #include "host/key_recording.h"
 #include "host/png_file.h"
+#include "host/small_file.h"
 #include "host/text_screen.h"
 #include "machine/keyboard.h"
 #include "machine/scanout.h"
@@ -14,7 +15,7 @@ namespace host {
 
 namespace {
 
-void reportFailure(HostShared& host, const ScriptEvent& event, const std::filesystem::path& path,
+void reportFailure(HostShared& host, const ScriptEvent& event, const std::string& path,
                    const std::string& reason) {
     std::fprintf(stderr, "script line %d: cannot write %s: %s\n", event.line, path.c_str(), reason.c_str());
     ++host.scriptFailures;
@@ -42,9 +43,9 @@ void typeKey(machine::Machine& machine, HostShared& host, machine::Key key) {
 }
 
 void applyScriptEvent(const ScriptEvent& event, machine::Machine& machine, HostShared& host,
-                      const std::filesystem::path& startFolder) {
+                      const std::string& startFolder) {
     machine::MachineState& pc = machine.pc();
-    const std::filesystem::path path = startFolder / event.file;
+    const std::string path = joinedPath(startFolder, event.file);
     switch (event.verb) {
     case ScriptVerb::key:
     case ScriptVerb::type:
@@ -55,14 +56,12 @@ void applyScriptEvent(const ScriptEvent& event, machine::Machine& machine, HostS
     case ScriptVerb::snap: {
         machine::Frame frame;
         machine::scanOut(pc, frame);
-        if (std::string error; !writePng(path.string(), frame, error)) reportFailure(host, event, path, error);
+        if (std::string error; !writePng(path, frame, error)) reportFailure(host, event, path, error);
         break;
     }
     case ScriptVerb::text: {
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out << displayAsText(pc);
-        out.close();
-        if (!out) reportFailure(host, event, path, "the file cannot be written");
+        std::string error;
+        if (!writeWholeFile(path, displayAsText(pc), error)) reportFailure(host, event, path, "the file cannot be written");
         break;
     }
     case ScriptVerb::quit:

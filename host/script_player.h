@@ -1,8 +1,6 @@
 // Carries out a script's events on the machine.
 #pragma once
 
-#include <filesystem>
-
 #include "host/script.h"
 #include "host/shared_session.h"
 #include "machine/machine.h"
@@ -20,6 +18,6 @@ void typeKey(machine::Machine& machine, HostShared& host, machine::Key key);
 // Snap and text files are relative to startFolder. A file that cannot be written is reported
 // on standard error and counted in the session's script failures; the run goes on.
 void applyScriptEvent(const ScriptEvent& event, machine::Machine& machine, HostShared& host,
-                      const std::filesystem::path& startFolder);
+                      const std::string& startFolder);
 
 }  // namespace host

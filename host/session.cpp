@@ -9,11 +9,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <vector>
 
+#include "host/file_paths.h"
 #include "host/headless_front_end.h"
 #include "host/key_recording.h"
 #include "host/paced_front_end.h"
@@ -75,9 +75,8 @@ int runFirstProgram(const ProgramBody& body, const std::string& commandTail, con
                      programName.c_str());
         return kCannotStart;
     }
-    std::error_code noFolder;
-    const std::filesystem::path startFolder = std::filesystem::current_path(noFolder);
-    if (startFolder.string().size() >= kPathBytes) {
+    const std::string startFolder = currentFolder();
+    if (startFolder.size() >= kPathBytes) {
         std::fprintf(stderr, "%s: the current folder's name is too long\n", programName.c_str());
         return kCannotStart;
     }
@@ -162,7 +161,7 @@ bool joinsSession() { return std::getenv("SKI_MACHINE_FD") != nullptr; }
 
 int runProgram(int argc, char** argv, const ProgramBody& body, std::uint32_t ticksPerSecond) {
     const std::string programName =
-        argc > 0 ? std::filesystem::path(argv[0]).filename().string() : std::string("frostvelline");
+        argc > 0 ? lastComponent(argv[0]) : std::string("frostvelline");
     const std::string commandTail = commandTailOf(argc, argv);
     catchInterrupts();
     if (joinsSession()) return runJoinedProgram(std::getenv("SKI_MACHINE_FD"), body, commandTail, programName);

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -45,7 +44,7 @@ private:
     SharedSession session_;
     std::vector<ScriptEvent> events_;
     std::string programName_;
-    std::filesystem::path startFolder_;
+    std::string startFolder_;
     std::vector<std::int16_t> samples_;
 };
 

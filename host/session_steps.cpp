@@ -7,6 +7,7 @@
 #include <cstring>
 #include <exception>
 
+#include "host/file_paths.h"
 #include "host/key_recording.h"
 #include "host/small_file.h"
 #include "host/text_screen.h"
@@ -31,7 +32,7 @@ bool hasValue(const char* name) {
     return value != nullptr && value[0] != '\0';
 }
 
-std::optional<Script> loadScript(const std::string& programName, const std::filesystem::path& startFolder) {
+std::optional<Script> loadScript(const std::string& programName, const std::string& startFolder) {
     if (hasValue("SKI_REPLAY") && hasValue("SKI_SCRIPT")) {
         std::fprintf(stderr, "%s: SKI_REPLAY and SKI_SCRIPT both name a script; give only one\n", programName.c_str());
         return std::nullopt;
@@ -41,7 +42,7 @@ std::optional<Script> loadScript(const std::string& programName, const std::file
     const char* name = std::getenv(variable);
     std::string text;
     std::string error;
-    if (readSmallFile(startFolder / name, kLargestScript, text, error) != SmallFileRead::read) {
+    if (readSmallFile(joinedPath(startFolder, name), kLargestScript, text, error) != SmallFileRead::read) {
         std::fprintf(stderr, "%s: cannot read the script %s: %s\n", programName.c_str(), name, error.c_str());
         return std::nullopt;
     }

@@ -2,7 +2,6 @@
 // switches, the script, the body run with the machine held, and the end of the session.
 #pragma once
 
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,7 +18,7 @@ bool hasValue(const char* name);
 
 // The script of SKI_REPLAY or SKI_SCRIPT (relative to startFolder); nothing, after a message,
 // when the script is missing or malformed, or when both name one.
-std::optional<Script> loadScript(const std::string& programName, const std::filesystem::path& startFolder);
+std::optional<Script> loadScript(const std::string& programName, const std::string& startFolder);
 
 // Runs the body with the machine lock held, as the running program always holds it; returns its
 // status, or the session's when the session ended under it.

@@ -1,4 +1,5 @@
-// Opened without waiting, checked to be a regular file, read no further than its limit.
+// Read: opened without waiting, checked to be a regular file, read no further than its limit.
+// Written: through the C library, which reports the write and the close alike.
 #include "host/small_file.h"
 
 #include <fcntl.h>
@@ -6,11 +7,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 namespace host {
 
-SmallFileRead readSmallFile(const std::filesystem::path& path, std::size_t limit, std::string& text,
+SmallFileRead readSmallFile(const std::string& path, std::size_t limit, std::string& text,
                             std::string& error) {
     int handle = -1;
     do {
@@ -46,6 +48,21 @@ SmallFileRead readSmallFile(const std::filesystem::path& path, std::size_t limit
     }
     close(handle);
     return outcome;
+}
+
+bool writeWholeFile(const std::string& path, std::string_view bytes, std::string& error) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) {
+        error = std::strerror(errno);
+        return false;
+    }
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    const int writeErrno = errno;
+    if (std::fclose(file) != 0 || !written) {
+        error = std::strerror(written ? errno : writeErrno);
+        return false;
+    }
+    return true;
 }
 
 }  // namespace host

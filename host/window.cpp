@@ -9,7 +9,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <vector>
 
 #include "host/descriptor_writes.h"
@@ -49,20 +48,26 @@ void saveScreenshot(const machine::Frame& shot) {
 }
 
 // Only the module beside the running program is ever loaded, whatever the environment says.
-std::filesystem::path moduleBesideProgram(std::string& error) {
-    std::error_code failure;
-    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", failure);
-    if (failure) {
-        error = "cannot find the program's own folder: " + failure.message();
-        return {};
+std::string moduleBesideProgram(std::string& error) {
+    std::vector<char> program(4096);
+    for (;;) {
+        const ssize_t length = readlink("/proc/self/exe", program.data(), program.size());
+        if (length < 0) {
+            error = std::string("cannot find the program's own folder: ") + std::strerror(errno);
+            return {};
+        }
+        if (static_cast<std::size_t>(length) < program.size()) {
+            const std::string path(program.data(), static_cast<std::size_t>(length));
+            return path.substr(0, path.rfind('/') + 1) + kWindowModuleFile;
+        }
+        program.resize(program.size() * 2);
     }
-    return program.parent_path() / kWindowModuleFile;
 }
 
 // The module stays loaded to the end: the display and sound libraries it brings may leave
 // exit handlers behind.
 const FrostWindowModule* loadModule(std::string& error) {
-    const std::filesystem::path path = moduleBesideProgram(error);
+    const std::string path = moduleBesideProgram(error);
     if (path.empty()) return nullptr;
     void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (library == nullptr) {
@@ -72,7 +77,7 @@ const FrostWindowModule* loadModule(std::string& error) {
     const auto entry = reinterpret_cast<FrostWindowModuleEntry>(dlsym(library, kWindowModuleEntry));
     const FrostWindowModule* module = entry != nullptr ? entry() : nullptr;
     if (module == nullptr || module->interfaceVersion != kWindowInterfaceVersion) {
-        error = path.string() + " belongs to another build of the game";
+        error = path + " belongs to another build of the game";
         return nullptr;
     }
     return module;

@@ -1,0 +1,24 @@
+// The joins keep a folder's own trailing slash and add none to an empty folder.
+#include "host/file_paths.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace host {
+
+std::string joinedPath(const std::string& folder, const std::string& name) {
+    if (!name.empty() && name.front() == '/') return name;
+    if (folder.empty() || folder.back() == '/') return folder + name;
+    return folder + '/' + name;
+}
+
+std::string lastComponent(const std::string& name) { return name.substr(name.rfind('/') + 1); }
+
+std::string currentFolder() {
+    const std::unique_ptr<char, decltype(&std::free)> folder(getcwd(nullptr, 0), &std::free);
+    return folder ? std::string(folder.get()) : std::string();
+}
+
+}  // namespace host
