@@ -224,12 +224,13 @@ bool processEnded(pid_t pid) {
 }
 
 TEST_F(WindowUnderXvfb, AChildWhoseCallerDiesWithoutEndingTheSessionEndsToo) {
-    const pid_t probe = startProbe("text BYE; child key; print never");
+    const pid_t probe = startProbe("text BYE; child print joined; key");
     ASSERT_GT(probe, 0);
+    // Once the child has printed it has joined the session, and so is past its own start.
     std::optional<pid_t> child;
-    untilTrue([&] { return (child = childOf(probe)).has_value(); });
-    if (!child) kill(probe, SIGKILL);
-    ASSERT_TRUE(child) << testsupport::readFile(folder_ / "probe.out.err");
+    const bool joined = outputHas("joined") && untilTrue([&] { return (child = childOf(probe)).has_value(); });
+    if (!joined) kill(probe, SIGKILL);
+    ASSERT_TRUE(joined) << testsupport::readFile(folder_ / "probe.out.err");
     // As when Xlib ends a program whose display went away: no handler of ours runs.
     kill(probe, SIGKILL);
     waitpid(probe, nullptr, 0);
