@@ -217,8 +217,8 @@ std::uint32_t planeBytesOf(__m128i bits) { return static_cast<std::uint32_t>(_mm
 // parts of n and k sit in the position of the bit:
 // - Two pixels to a byte, pixel n + 4 below pixel n, from 8 loads into 4 registers: bit k of
 //   pixel n is now in register (n6 n5), byte (n4 n3 n1 n0), bit (~n2 k1 k0).
-// - Three rounds of byte interleaving and one of double words between register pairs, which only
-//   moves bytes, bring it to register (n1 n0), byte (n6 n5 n4 n3).
+// - Three rounds of byte interleaving and one of double words between register pairs (they only
+//   move bytes) bring it to register (n1 n0), byte (n6 n5 n4 n3).
 // - Two exchanges between register pairs trade the register number for the colour bits: register
 //   (~k1 ~k0), bit (~n2 ~n1 ~n0).
 __m128i twoPixelsABytes(const std::uint8_t* pixels) {
