@@ -2,11 +2,13 @@
 // folder and PATH, and joining the caller's machine through the environment they inherit.
 #include "console/child_programs.h"
 
-#include <spawn.h>
+#include <pthread.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <vector>
 
@@ -49,6 +51,41 @@ std::vector<std::string> searchFolders() {
     return folders;
 }
 
+// The child shares this program's memory until its exec, so no handler of this program may run
+// in it: every signal waits until the child has put the handled ones back to their default.
+// posix_spawn does the same with two calls for each of the 64 signals; here one call asks, and
+// only a handled signal takes a second. Ignored signals stay ignored, as across any exec.
+// Returns the child; -1 for a start that failed, its errno in failure (a child that could not
+// exec is waited for, so that none is left behind).
+pid_t startProcess(const char* path, char* const argv[], int& failure) {
+    sigset_t everything;
+    sigset_t callers;
+    sigfillset(&everything);
+    pthread_sigmask(SIG_SETMASK, &everything, &callers);
+    volatile int execFailure = 0;
+    const pid_t pid = vfork();
+    if (pid == 0) {
+        struct sigaction byDefault {};
+        byDefault.sa_handler = SIG_DFL;
+        for (int signal = 1; signal < NSIG; ++signal) {
+            struct sigaction handling {};
+            if (sigaction(signal, nullptr, &handling) == 0 && handling.sa_handler != SIG_DFL &&
+                handling.sa_handler != SIG_IGN)
+                sigaction(signal, &byDefault, nullptr);
+        }
+        pthread_sigmask(SIG_SETMASK, &callers, nullptr);
+        execve(path, argv, environ);
+        execFailure = errno;
+        _exit(127);
+    }
+    failure = pid < 0 ? errno : execFailure;
+    pthread_sigmask(SIG_SETMASK, &callers, nullptr);
+    if (pid > 0 && failure != 0)
+        while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+        }
+    return failure == 0 ? pid : -1;
+}
+
 }  // namespace
 
 bool isProgram(const std::string& path) { return isExecutableFile(path); }
@@ -68,8 +105,8 @@ void runProgram(machine::Machine& machine, const std::string& path, const std::v
     argv.push_back(const_cast<char*>(path.c_str()));
     for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
-    pid_t pid = 0;
-    const int failure = posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv.data(), environ);
+    int failure = 0;
+    const pid_t pid = startProcess(path.c_str(), argv.data(), failure);
     if (failure != 0) raiseError(failure == ENOMEM ? ErrorNumber::outOfMemory : ErrorNumber::illegalFunctionCall);
     machine.waitForChild(pid);
 }
