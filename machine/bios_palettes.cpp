@@ -1,5 +1,8 @@
-// The BIOS's default colour tables, computed rather than stored.
+// The BIOS's default colour tables, computed rather than written out: when the program is built,
+// so that a mode set only copies them.
 #include "machine/bios_palettes.h"
+
+#include <array>
 
 namespace machine {
 
@@ -23,7 +26,7 @@ constexpr HueBand kHueBands[9] = {
 };
 constexpr int kHuesPerBand = 24;
 
-void cgaColour(int colour, DacEntry& entry) {
+constexpr void cgaColour(int colour, std::uint8_t* entry) {
     const std::uint8_t bright = (colour & 8) ? kOneThird : 0;
     entry[0] = static_cast<std::uint8_t>(((colour & 4) ? kTwoThirds : 0) + bright);
     entry[1] = static_cast<std::uint8_t>(((colour & 2) ? kTwoThirds : 0) + bright);
@@ -33,8 +36,8 @@ void cgaColour(int colour, DacEntry& entry) {
 
 // Around the wheel from blue through magenta, red, yellow, green and cyan back towards blue, one
 // component moving in four steps at a time.
-void hueColour(const HueBand& band, int hue, DacEntry& entry) {
-    std::uint8_t level[5];
+constexpr void hueColour(const HueBand& band, int hue, std::uint8_t* entry) {
+    std::uint8_t level[5] = {};
     for (int k = 0; k < 5; ++k) level[k] = static_cast<std::uint8_t>(band.bottom + ((band.top - band.bottom) * k + 1) / 4);
     const int segment = hue / 4;
     const int step = hue % 4;
@@ -53,27 +56,49 @@ void hueColour(const HueBand& band, int hue, DacEntry& entry) {
     for (int c = 0; c < 3; ++c) entry[c] = wheel[segment][c];
 }
 
-}  // namespace
+using Colour = std::array<std::uint8_t, 3>;
 
-void egaDacColour(int displayValue, DacEntry& entry) {
+constexpr Colour egaColour(int displayValue) {
+    Colour entry{};
     for (int c = 0; c < 3; ++c) {
         const int strongBit = 2 - c;  // red is bit 2, green bit 1, blue bit 0
         entry[c] = static_cast<std::uint8_t>(((displayValue >> strongBit) & 1) * kTwoThirds +
                                              ((displayValue >> (strongBit + 3)) & 1) * kOneThird);
     }
+    return entry;
 }
 
-void vgaDefaultDacColour(int index, DacEntry& entry) {
+constexpr Colour vgaDefaultColour(int index) {
+    Colour entry{};
     if (index < 16) {
-        cgaColour(index, entry);
+        cgaColour(index, entry.data());
     } else if (index < 32) {
         entry[0] = entry[1] = entry[2] = kGreys[index - 16];
     } else if (index < 32 + 9 * kHuesPerBand) {
         const int hueIndex = index - 32;
-        hueColour(kHueBands[hueIndex / kHuesPerBand], hueIndex % kHuesPerBand, entry);
-    } else {
-        entry[0] = entry[1] = entry[2] = 0;
+        hueColour(kHueBands[hueIndex / kHuesPerBand], hueIndex % kHuesPerBand, entry.data());
     }
+    return entry;
 }
+
+template <int N>
+constexpr std::array<Colour, N> tableOf(Colour (*colour)(int)) {
+    std::array<Colour, N> table{};
+    for (int i = 0; i < N; ++i) table[i] = colour(i);
+    return table;
+}
+
+constexpr std::array<Colour, 64> kEgaColours = tableOf<64>(egaColour);
+constexpr std::array<Colour, 256> kVgaDefaultColours = tableOf<256>(vgaDefaultColour);
+
+void copyColour(const Colour& colour, DacEntry& entry) {
+    for (int c = 0; c < 3; ++c) entry[c] = colour[c];
+}
+
+}  // namespace
+
+void egaDacColour(int displayValue, DacEntry& entry) { copyColour(kEgaColours[displayValue], entry); }
+
+void vgaDefaultDacColour(int index, DacEntry& entry) { copyColour(kVgaDefaultColours[index], entry); }
 
 }  // namespace machine

@@ -150,6 +150,22 @@ TEST_F(VgaTest, ChainedWriteStillObeysTheMapMask) {
     EXPECT_EQ(vga.planes[2][0], 0x33);
 }
 
+TEST_F(VgaTest, TheModeSetLoadsTheColourTablesOfTheBios) {
+    const struct {
+        std::uint8_t mode;
+        int entry;
+        std::uint8_t rgb[3];
+    } cases[] = {
+        {0x13, 6, {42, 21, 0}},  {0x13, 9, {21, 21, 63}},  {0x13, 23, {24, 24, 24}}, {0x13, 33, {16, 0, 63}},
+        {0x13, 41, {63, 16, 0}}, {0x13, 56, {31, 31, 63}}, {0x13, 104, {0, 0, 28}},  {0x13, 247, {11, 12, 16}},
+        {0x13, 255, {0, 0, 0}},  {0x10, 20, {42, 21, 0}},  {0x10, 57, {21, 21, 63}}, {0x10, 64, {0, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        setMode(c.mode);
+        for (int k = 0; k < 3; ++k) EXPECT_EQ(vga.dac[c.entry][k], c.rgb[k]) << int(c.mode) << ":" << c.entry << "/" << k;
+    }
+}
+
 TEST_F(VgaTest, DacIndexAdvancesAfterEveryThirdComponentAndWraps) {
     portWrite(vga, 0x3C8, 254);
     const std::uint8_t bytes[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 0xFF, 0x40, 0x3F};
