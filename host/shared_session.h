@@ -83,8 +83,8 @@ void releaseSharedSession(SharedSession& session);
 // A copy of the session's pages as they stand, to set them back to later.
 std::vector<std::byte> copySharedSession(const SharedSession& session);
 
-// What a restore sets back: every page, or all but the display memory (the planes, four fifths
-// of the bytes), which the caller knows to stand as in the copy.
+// What a restore sets back: every page, or all but the display memory (the planes, 256 KB of
+// the 297), which the caller knows to stand as in the copy.
 enum class RestoreScope { everything, allButDisplayMemory };
 
 // The session's pages set back to a copy of them, in place, with the lock made anew; nobody may
