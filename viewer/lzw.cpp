@@ -179,15 +179,17 @@ private:
     bool exact_ = false;
     unsigned madeUpTo_ = 0;  // entries below it have been made, or set empty, since the start
 
-    std::unique_ptr<std::uint8_t[]> stream_;
+    // The table and the output in one block, the output right after the table: the fast loop
+    // finds both from one pointer and has a register more for its own state.
+    std::unique_ptr<Entry[]> storage_;
+    Entry* entries_ = nullptr;
+    std::uint8_t* stream_ = nullptr;
     std::size_t capacity_ = 0;
     std::size_t out_ = kStreamStart;
     std::size_t rowStart_ = kStreamStart;
     std::size_t checkpoint_ = 0;
 
-    // Only the roots, the clear and the end code are set at the start: no other entry is read
-    // before it is made, so the pages of the rest are touched only if the picture needs them.
-    std::unique_ptr<Entry[]> entries_ = unfilled<Entry>(kEntrySlots);
+    void allocate(std::size_t capacity);
 };
 
 LzwDecoder::LzwDecoder(const LzwSetup& setup, LzwInput& input, LzwRows& rows)
@@ -206,16 +208,24 @@ LzwDecoder::LzwDecoder(const LzwSetup& setup, LzwInput& input, LzwRows& rows)
     // A picture's pixels and one string past them, up to a size that grows when it must.
     const std::size_t picture = kStreamStart + width_ * setup.rows + kRoom;
     capacity_ = std::max(std::min(kLargestFirstCapacity, picture), kStreamStart + 2 * (width_ + kRoom));
-    stream_ = unfilled<std::uint8_t>(capacity_);
+    allocate(capacity_);
     for (unsigned k = 0; k < 256; ++k) stream_[k] = static_cast<std::uint8_t>(k);
     stream_[kZeroPair] = stream_[kZeroPair + 1] = 0;
-    // The clear and the end code have no string: the fast path knows them by that.
+    // The clear and the end code have no string: the fast path knows them by that. Only they and
+    // the roots are set at the start: no other entry is read before it is made, so the pages of
+    // the rest are touched only if the picture needs them.
     for (unsigned code = 0; code < firstFree_; ++code) {
         const bool root = code <= pixelMask_;
         entries_[code] = code >= clearCode_ ? 0 : root ? entryAt(code, 1) : entryAt(kZeroPair, 2);
     }
     madeUpTo_ = firstFree_;
     makeRoom();
+}
+
+void LzwDecoder::allocate(std::size_t capacity) {
+    storage_ = unfilled<Entry>(kEntrySlots + (capacity + sizeof(Entry) - 1) / sizeof(Entry));
+    entries_ = storage_.get();
+    stream_ = reinterpret_cast<std::uint8_t*>(storage_.get() + kEntrySlots);
 }
 
 void LzwDecoder::resetCodes() {
@@ -275,7 +285,7 @@ LzwDecoder::Taken LzwDecoder::takeSlow(BitCursor cur, unsigned size, unsigned ma
 
 void LzwDecoder::moveRowTo(std::size_t to) {
     const std::size_t partial = out_ - rowStart_;
-    std::memmove(stream_.get() + to, stream_.get() + rowStart_, partial);
+    std::memmove(stream_ + to, stream_ + rowStart_, partial);
     rowStart_ = to;
     out_ = to + partial;
     checkpoint_ = std::min(rowStart_ + width_, capacity_ - kRoom);
@@ -297,9 +307,11 @@ void LzwDecoder::makeRoom() {
     if (capacity_ - out_ < kRoom) {
         // Between two clear codes the strings add up to some 8 MB at the most.
         const std::size_t bigger = std::max(2 * capacity_, out_ + kRoom);
-        auto grown = unfilled<std::uint8_t>(bigger);
-        std::memcpy(grown.get(), stream_.get(), out_);
-        stream_ = std::move(grown);
+        const std::unique_ptr<Entry[]> old = std::move(storage_);
+        const std::uint8_t* const oldStream = stream_;
+        allocate(bigger);
+        std::memcpy(entries_, old.get(), kEntrySlots * sizeof(Entry));
+        std::memcpy(stream_, oldStream, out_);
         capacity_ = bigger;
     }
     checkpoint_ = std::min(rowStart_ + width_, capacity_ - kRoom);
@@ -307,7 +319,7 @@ void LzwDecoder::makeRoom() {
 
 bool LzwDecoder::emitted() {
     while (out_ - rowStart_ >= width_) {
-        if (rows_.putRow({stream_.get() + rowStart_, width_})) return true;
+        if (rows_.putRow({stream_ + rowStart_, width_})) return true;
         rowStart_ += width_;
     }
     makeRoom();
@@ -353,10 +365,13 @@ LzwEnd LzwDecoder::runFast() {
     CodeState c = codes_;
     Entry prevString = prevString_;
     std::uint8_t prevFirst = firstPixel_;
-    std::uint8_t* base = stream_.get();
+    std::uint8_t* base = stream_;
     std::uint8_t* out = base + out_;
     std::uint8_t* checkpoint = base + checkpoint_;
-    Entry* const entries = entries_.get();
+    // The table lies just before the output.
+    const auto entryOf = [&base](unsigned code) -> Entry& {
+        return reinterpret_cast<Entry*>(base)[static_cast<std::ptrdiff_t>(code) - kEntrySlots];
+    };
 
     const auto park = [&] {
         cursor_ = cur;
@@ -370,7 +385,7 @@ LzwEnd LzwDecoder::runFast() {
         c = codes_;
         prevString = prevString_;
         prevFirst = firstPixel_;
-        base = stream_.get();
+        base = stream_;
         out = base + out_;
         checkpoint = base + checkpoint_;
     };
@@ -389,7 +404,7 @@ LzwEnd LzwDecoder::runFast() {
             }
         }
         if (code < c.next) [[likely]] {
-            const Entry e = entries[code];
+            const Entry e = entryOf(code);
             const std::uint32_t len = lenOf(e);
             if (len == 0) [[unlikely]] {
                 park();
@@ -403,7 +418,7 @@ LzwEnd LzwDecoder::runFast() {
             const std::uint8_t* const string = base + posOf(e);
             const std::uint8_t first = *string;
             copyString(out, string, len);
-            entries[c.next] = extended(prevString, first);
+            entryOf(c.next) = extended(prevString, first);
             prevString = entryAt(static_cast<std::size_t>(out - base), len, code);
             prevFirst = first;
             out += len;
@@ -414,7 +429,7 @@ LzwEnd LzwDecoder::runFast() {
             const std::uint32_t len = lenOf(prevString);
             copyString(out, base + posOf(prevString), len);
             out[len] = prevFirst;
-            entries[c.next] = extended(prevString, prevFirst);
+            entryOf(c.next) = extended(prevString, prevFirst);
             prevString = entryAt(static_cast<std::size_t>(out - base), len + 1, code);
             out += len + 1;
             countEntry(c);
@@ -465,7 +480,7 @@ LzwEnd LzwDecoder::runExact() {
         }
         firstPixel_ = static_cast<std::uint8_t>(code & pixelMask_);
         stack[len++] = firstPixel_;
-        std::reverse_copy(stack, stack + len, stream_.get() + out_);
+        std::reverse_copy(stack, stack + len, stream_ + out_);
         out_ += len;
         entries_[codes_.next] = withLastPixel(entryAt(0, 0, prevCode), firstPixel_);
         countEntry(codes_);
