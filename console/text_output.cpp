@@ -1,5 +1,6 @@
 // Text on the screen: colours, the cursor with its column-81 state, printing and scrolling.
 #include <algorithm>
+#include <cstring>
 
 #include "console/console.h"
 #include "console/run_time_error.h"
@@ -112,7 +113,9 @@ void Console::newLine() {
 void Console::scrollTextWindow() {
     if (inTextMode()) {
         auto& text = pc().bios.text;
-        std::copy(&text[1][0], &text[kWindowRows][0], &text[0][0]);
+        // A row at a time, each copy clear of its source: one overlapping move of the window
+        // goes a byte at a time under AddressSanitizer.
+        for (int row = 1; row < kWindowRows; ++row) std::memcpy(text[row - 1], text[row], sizeof text[row]);
         std::fill(std::begin(text[kWindowRows - 1]), std::end(text[kWindowRows - 1]),
                   machine::TextCell{' ', textAttribute()});
         return;

@@ -34,8 +34,11 @@ void settingsFile(Input input, host::HeadlessSession& pc);
 void levelState(Input input, host::HeadlessSession& pc);
 
 // What of the session a body's run may change: nothing, the machine but not its display memory,
-// or everything. The regression test holds every body to its word.
-enum class Changes { nothing, allButDisplayMemory, everything };
+// everything, or everything but only after a mode set has cleared the display memory, so that
+// what the planes held before never shows (the reset leaves them as the run left them, and the
+// body's own mode set clears them once instead of twice). The regression test holds every body
+// to its word.
+enum class Changes { nothing, allButDisplayMemory, everything, everythingClearingTheDisplayFirst };
 
 struct Body {
     std::string_view name;
@@ -44,11 +47,11 @@ struct Body {
 };
 
 inline constexpr Body kBodies[] = {
-    {"picture_decoder", pictureDecoder},
+    {"picture_decoder", pictureDecoder, Changes::everythingClearingTheDisplayFirst},
     {"image_file", imageFile},
     {"text_file", textFile, Changes::nothing},
     {"music", music, Changes::allButDisplayMemory},
-    {"read_line", readLine},
+    {"read_line", readLine, Changes::everythingClearingTheDisplayFirst},
     {"script", script, Changes::nothing},
     {"settings_file", settingsFile, Changes::nothing},
     {"level_state", levelState, Changes::allButDisplayMemory},
@@ -58,7 +61,8 @@ inline constexpr Body kBodies[] = {
 // body may have changed.
 inline void setBack(const Body& body, host::HeadlessSession& pc) {
     if (body.changes == Changes::everything) pc.reset();
-    if (body.changes == Changes::allButDisplayMemory) pc.resetAllButDisplayMemory();
+    if (body.changes == Changes::allButDisplayMemory || body.changes == Changes::everythingClearingTheDisplayFirst)
+        pc.resetAllButDisplayMemory();
 }
 
 }  // namespace fuzz

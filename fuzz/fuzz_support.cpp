@@ -17,9 +17,11 @@ std::int16_t InputBytes::takeInt16() {
     return static_cast<std::int16_t>(low | take() << 8);
 }
 
-// Plain calls: a stream's buffer and locale cost more than the write, once for every input.
+// Plain calls: a stream's buffer and locale cost more than the write, once for every input. The
+// file is cut to its new length after the write rather than emptied before it, so that the
+// pages it already has are written over instead of given back and taken again.
 void writeFile(const std::string& name, std::span<const std::uint8_t> bytes) {
-    const int file = open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const int file = open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
     require(file >= 0, "the scratch folder takes the input file");
     std::size_t written = 0;
     while (written < bytes.size()) {
@@ -27,8 +29,9 @@ void writeFile(const std::string& name, std::span<const std::uint8_t> bytes) {
         if (step <= 0) break;
         written += static_cast<std::size_t>(step);
     }
+    const bool cut = ftruncate(file, static_cast<off_t>(written)) == 0;
     close(file);
-    require(written == bytes.size(), "the scratch folder takes the input file");
+    require(written == bytes.size() && cut, "the scratch folder takes the input file");
 }
 
 namespace {

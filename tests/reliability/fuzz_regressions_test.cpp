@@ -2,11 +2,13 @@
 // must keep all the promises the body checks (also in builds without libFuzzer).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <utility>
 #include <vector>
 
 #include "fuzz/fuzz_bodies.h"
@@ -29,14 +31,23 @@ std::vector<fs::path> inputsIn(const fs::path& folder) {
     return inputs;
 }
 
-// Every byte of the two sessions' pages alike, but for the machine lock, which only one holds.
-bool sameSession(host::HeadlessSession& one, host::HeadlessSession& other) {
+// Every byte of the two sessions' pages alike, but for the machine lock, which only one holds,
+// and, unless asked for, the display memory.
+bool sameSession(host::HeadlessSession& one, host::HeadlessSession& other, bool displayMemoryToo = true) {
     const auto* a = reinterpret_cast<const std::byte*>(&one.pc());
     const auto* b = reinterpret_cast<const std::byte*>(&other.pc());
     constexpr std::size_t lockAt = offsetof(machine::MachineState, lock);
-    constexpr std::size_t lockEnd = lockAt + sizeof(machine::MachineState::lock);
-    return std::memcmp(a, b, lockAt) == 0 &&
-           std::memcmp(a + lockEnd, b + lockEnd, sizeof(machine::MachineState) - lockEnd) == 0 &&
+    constexpr std::size_t planesAt = offsetof(machine::MachineState, vga) + offsetof(machine::VgaState, planes);
+    std::vector<std::pair<std::size_t, std::size_t>> leftOut{{lockAt, lockAt + sizeof(machine::MachineState::lock)}};
+    if (!displayMemoryToo) leftOut.emplace_back(planesAt, planesAt + sizeof(machine::VgaState::planes));
+    std::sort(leftOut.begin(), leftOut.end());
+    std::size_t from = 0;
+    bool alike = true;
+    for (const auto& [at, end] : leftOut) {
+        alike = alike && std::memcmp(a + from, b + from, at - from) == 0;
+        from = end;
+    }
+    return alike && std::memcmp(a + from, b + from, sizeof(machine::MachineState) - from) == 0 &&
            std::memcmp(&one.host(), &other.host(), sizeof(host::HostShared)) == 0;
 }
 
@@ -45,21 +56,31 @@ protected:
     static void SetUpTestSuite() { fuzz::enterScratchFolder(); }
 
     // As the fuzz program runs them, on one session; after each input the session must be as
-    // a fresh one again, or one input would change what the next one does.
+    // a fresh one again, or one input would change what the next one does. A body that clears
+    // the display memory before it looks at it gets planes full of junk, and must end as the
+    // same input does on a session made anew.
     static void runAll(const fuzz::Body& body, const std::vector<fs::path>& inputs) {
+        const bool clearsTheDisplay = body.changes == fuzz::Changes::everythingClearingTheDisplayFirst;
         host::HeadlessSession session;
         host::HeadlessSession fresh;
+        host::HeadlessSession clean;
         for (const fs::path& input : inputs) {
             SCOPED_TRACE(input.string());
             const std::vector<std::uint8_t> bytes = bytesOf(input);
             try {
                 fuzz::setBack(body, session);
+                if (clearsTheDisplay) std::memset(session.pc().vga.planes, 0xA5, sizeof session.pc().vga.planes);
                 body.run(bytes, session);
+                if (clearsTheDisplay) {
+                    clean.reset();
+                    body.run(bytes, clean);
+                    EXPECT_TRUE(sameSession(session, clean)) << "what the display memory held before the run still shows";
+                }
             } catch (const fuzz::FuzzFailure& failure) {
                 ADD_FAILURE() << failure.what();
             }
             fuzz::setBack(body, session);
-            EXPECT_TRUE(sameSession(session, fresh))
+            EXPECT_TRUE(sameSession(session, fresh, !clearsTheDisplay))
                 << "the reset leaves something of the input behind, or the body changed what it says it leaves alone";
             EXPECT_TRUE(session.frontEnd().keys.empty() && session.frontEnd().nextKey == 0);
         }
