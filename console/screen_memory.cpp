@@ -2,6 +2,7 @@
 #include "console/screen_memory.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 #include "machine/vga.h"
@@ -39,6 +40,25 @@ void fillPlanar(machine::VgaState& vga, const Surface& surface, int left, int to
             mergeByte(row[lastByte], fill, rightMask);
         }
     }
+}
+
+// A move to lower addresses. Under clang in steps of 64 bytes copied in place, each clear of its
+// source when the move goes 64 bytes or more: no library call, so none of the sanitizers' range
+// checks on every call, which cost more than the copy (display memory lives in the session's
+// shared pages, where AddressSanitizer knows no bounds anyway).
+void moveDown(std::uint8_t* to, const std::uint8_t* from, std::size_t bytes) {
+#if defined(__has_builtin)
+#if __has_builtin(__builtin_memcpy_inline)
+    constexpr std::size_t kStep = 64;
+    if (from - to >= static_cast<std::ptrdiff_t>(kStep)) {
+        std::size_t done = 0;
+        for (; done + kStep <= bytes; done += kStep) __builtin_memcpy_inline(to + done, from + done, kStep);
+        for (; done < bytes; ++done) to[done] = from[done];
+        return;
+    }
+#endif
+#endif
+    std::memmove(to, from, bytes);
 }
 
 }  // namespace
@@ -91,16 +111,10 @@ void moveRowsUp(machine::VgaState& vga, const Surface& surface, int top, int bot
     bottom = std::min(bottom, surface.height);
     if (distance <= 0 || bottom - top <= distance) return;
     if (surface.kind == SurfaceKind::planar) {
-        // In bands no taller than the move, top first, so that no copy overlaps its source: a
-        // plain copy is many times quicker than an overlapping move under the sanitizers.
         const auto rowBytes = static_cast<std::size_t>(surface.bytesPerRow);
-        for (auto& plane : vga.planes) {
-            for (int y = top; y < bottom - distance; y += distance) {
-                const int rows = std::min(distance, bottom - distance - y);
-                std::memcpy(plane + y * rowBytes, plane + (y + distance) * rowBytes,
-                            static_cast<std::size_t>(rows) * rowBytes);
-            }
-        }
+        const auto movedBytes = static_cast<std::size_t>(bottom - distance - top) * rowBytes;
+        for (auto& plane : vga.planes)
+            moveDown(plane + top * rowBytes, plane + (top + distance) * rowBytes, movedBytes);
     } else if (surface.kind == SurfaceKind::linear) {
         for (int y = top; y < bottom - distance; ++y) {
             for (int x = 0; x < surface.width; ++x) {
@@ -109,6 +123,11 @@ void moveRowsUp(machine::VgaState& vga, const Surface& surface, int top, int bot
             }
         }
     }
+}
+
+void moveTextRowsUp(machine::BiosState& bios, int lastRow) {
+    auto* cells = reinterpret_cast<std::uint8_t*>(&bios.text[0][0]);
+    moveDown(cells, cells + sizeof bios.text[0], static_cast<std::size_t>(lastRow - 1) * sizeof bios.text[0]);
 }
 
 }  // namespace console

@@ -32,4 +32,7 @@ void drawCell(machine::VgaState& vga, const Surface& surface, int x, int y, cons
 // keep what they had. Rows outside the surface are left out.
 void moveRowsUp(machine::VgaState& vga, const Surface& surface, int top, int bottom, int distance);
 
+// Text rows 2 to lastRow (counted from 1) move up one row; lastRow keeps what it had.
+void moveTextRowsUp(machine::BiosState& bios, int lastRow);
+
 }  // namespace console

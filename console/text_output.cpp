@@ -1,6 +1,5 @@
 // Text on the screen: colours, the cursor with its column-81 state, printing and scrolling.
 #include <algorithm>
-#include <cstring>
 
 #include "console/console.h"
 #include "console/run_time_error.h"
@@ -113,9 +112,7 @@ void Console::newLine() {
 void Console::scrollTextWindow() {
     if (inTextMode()) {
         auto& text = pc().bios.text;
-        // A row at a time, each copy clear of its source: one overlapping move of the window
-        // goes a byte at a time under AddressSanitizer.
-        for (int row = 1; row < kWindowRows; ++row) std::memcpy(text[row - 1], text[row], sizeof text[row]);
+        moveTextRowsUp(pc().bios, kWindowRows);
         std::fill(std::begin(text[kWindowRows - 1]), std::end(text[kWindowRows - 1]),
                   machine::TextCell{' ', textAttribute()});
         return;

@@ -2,6 +2,8 @@
 // colours, and glyphs drawn into the 640x350 mode's cells.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -196,6 +198,49 @@ TEST_F(TextOutputTest, GraphicsScrollingMovesTheWindowUpOneCellRow) {
     EXPECT_EQ(pixelAt(pc, 300, 321), 7);
     EXPECT_EQ(pixelAt(pc, 300, 336), 7);
     EXPECT_EQ(pixelAt(pc, 639, 349), 7);
+}
+
+// Every byte of the window moves, in the text page and in each 16-colour mode: a pattern with no
+// repeat shows a byte lost or misplaced anywhere, the last bytes of a row too.
+TEST_F(TextOutputTest, ScrollingMovesEveryByteOfTheWindowUpOneCellRow) {
+    const auto pattern = [](std::size_t i) { return static_cast<std::uint8_t>(i * 7 + i / 251 + 1); };
+    {
+        SCOPED_TRACE("text");
+        auto* cells = reinterpret_cast<std::uint8_t*>(pc.bios.text);
+        for (std::size_t i = 0; i < sizeof pc.bios.text; ++i) cells[i] = pattern(i);
+        con.setCursor(24, 1);
+        con.printText("", true);
+        constexpr std::size_t kRowBytes = sizeof pc.bios.text[0];
+        for (std::size_t i = 0; i < 23 * kRowBytes; ++i) ASSERT_EQ(cells[i], pattern(i + kRowBytes)) << i;
+        for (const machine::TextCell& cell : pc.bios.text[23]) ASSERT_EQ(cell.character, ' ');
+        for (std::size_t i = 24 * kRowBytes; i < sizeof pc.bios.text; ++i) ASSERT_EQ(cells[i], pattern(i)) << i;
+    }
+    const struct {
+        int mode;
+        int height;
+        int bytesPerRow;
+    } modes[] = {{7, 200, 40}, {9, 350, 80}, {12, 480, 80}};
+    for (const auto& m : modes) {
+        SCOPED_TRACE(m.mode);
+        con.setDisplayMode(m.mode);
+        for (auto& plane : pc.vga.planes)
+            for (std::size_t i = 0; i < machine::kPlaneBytes; ++i) plane[i] = pattern(i + (&plane - pc.vga.planes) * 3);
+        const std::unique_ptr<machine::MachineState> before = consoletest::planesOf(pc);
+        con.setCursor(24, 1);
+        con.printText("", true);
+        const int bottom = std::min(24 * 14, m.height);  // the window ends above row 25
+        for (int plane = 0; plane < 4; ++plane) {
+            for (int y = 0; y < m.height; ++y) {
+                for (int x = 0; x < m.bytesPerRow; ++x) {
+                    const std::size_t at = static_cast<std::size_t>(y * m.bytesPerRow + x);
+                    const std::uint8_t expected = y < bottom - 14  ? before->vga.planes[plane][at + 14 * m.bytesPerRow]
+                                                  : y >= 23 * 14 && y < bottom ? std::uint8_t{0}
+                                                                               : before->vga.planes[plane][at];
+                    ASSERT_EQ(pc.vga.planes[plane][at], expected) << "plane " << plane << ", row " << y << ", byte " << x;
+                }
+            }
+        }
+    }
 }
 
 TEST_F(TextOutputTest, TheMachineShowsTheCursorAndAChildsMoveIsTakenOver) {
