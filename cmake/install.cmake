@@ -18,6 +18,9 @@ file(RELATIVE_PATH FROST_BIN_TO_DATA ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTAL
 add_subdirectory(launcher)
 install(TARGETS frostvelline RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(TARGETS ski tlvkop tlvkopa tlvkopb tlvkopc RUNTIME DESTINATION ${FROST_INSTALL_PROGRAMS})
+if(FROST_CHILDREN_LINKED_STATICALLY)
+  install(TARGETS tlvkop-window tlvkopa-window tlvkopb-window tlvkopc-window RUNTIME DESTINATION ${FROST_INSTALL_PROGRAMS})
+endif()
 install(TARGETS frostvelline-window LIBRARY DESTINATION ${FROST_INSTALL_PROGRAMS})
 
 # The data files exactly as the build makes them: the game folder of the build tree may also

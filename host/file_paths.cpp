@@ -3,8 +3,11 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
+#include <vector>
 
 namespace host {
 
@@ -19,6 +22,20 @@ std::string lastComponent(const std::string& name) { return name.substr(name.rfi
 std::string currentFolder() {
     const std::unique_ptr<char, decltype(&std::free)> folder(getcwd(nullptr, 0), &std::free);
     return folder ? std::string(folder.get()) : std::string();
+}
+
+std::string runningProgram(std::string& error) {
+    std::vector<char> program(4096);
+    for (;;) {
+        const ssize_t length = readlink("/proc/self/exe", program.data(), program.size());
+        if (length < 0) {
+            error = std::strerror(errno);
+            return {};
+        }
+        if (static_cast<std::size_t>(length) < program.size())
+            return std::string(program.data(), static_cast<std::size_t>(length));
+        program.resize(program.size() * 2);
+    }
 }
 
 }  // namespace host

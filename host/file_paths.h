@@ -15,4 +15,8 @@ std::string lastComponent(const std::string& name);
 // The current folder; empty when it cannot be told.
 std::string currentFolder();
 
+// The running program's own file, as the kernel knows it; empty, with the reason in error, when
+// it cannot be told.
+std::string runningProgram(std::string& error);
+
 }  // namespace host

@@ -160,6 +160,7 @@ int runJoinedProgram(const char* machineDescriptor, const ProgramBody& body, con
 bool joinsSession() { return std::getenv("SKI_MACHINE_FD") != nullptr; }
 
 int runProgram(int argc, char** argv, const ProgramBody& body, std::uint32_t ticksPerSecond) {
+    enterWindowForm(argc, argv);
     const std::string programName =
         argc > 0 ? lastComponent(argv[0]) : std::string("frostvelline");
     const std::string commandTail = commandTailOf(argc, argv);

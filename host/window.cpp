@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "host/descriptor_writes.h"
+#include "host/file_paths.h"
 #include "host/key_recording.h"
 #include "host/key_table.h"
 #include "host/png_file.h"
@@ -49,19 +50,13 @@ void saveScreenshot(const machine::Frame& shot) {
 
 // Only the module beside the running program is ever loaded, whatever the environment says.
 std::string moduleBesideProgram(std::string& error) {
-    std::vector<char> program(4096);
-    for (;;) {
-        const ssize_t length = readlink("/proc/self/exe", program.data(), program.size());
-        if (length < 0) {
-            error = std::string("cannot find the program's own folder: ") + std::strerror(errno);
-            return {};
-        }
-        if (static_cast<std::size_t>(length) < program.size()) {
-            const std::string path(program.data(), static_cast<std::size_t>(length));
-            return path.substr(0, path.rfind('/') + 1) + kWindowModuleFile;
-        }
-        program.resize(program.size() * 2);
+    std::string why;
+    const std::string program = runningProgram(why);
+    if (program.empty()) {
+        error = "cannot find the program's own folder: " + why;
+        return {};
     }
+    return program.substr(0, program.rfind('/') + 1) + kWindowModuleFile;
 }
 
 // The module stays loaded to the end: the display and sound libraries it brings may leave
@@ -84,6 +79,9 @@ const FrostWindowModule* loadModule(std::string& error) {
 }
 
 }  // namespace
+
+// This program loads the module itself.
+void enterWindowForm(int, char**) {}
 
 struct Window::MachineSide {
     MachineSide(SharedSession session, machine::FrontEnd& frontEnd, std::string programName)

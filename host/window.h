@@ -15,6 +15,14 @@ struct FrostWindowModule;
 
 namespace host {
 
+// Children start fastest as programs without the dynamic loader, and such a program cannot load
+// the window module and its display and sound libraries. So the viewers come in two forms: the
+// one children run, and a window form beside it, NAME-window, the same program linked with the
+// loader. The first call of every program: a program that cannot load the module and is to open
+// a window (the first of a session that is not headless) starts its window form in its place
+// with the same arguments and environment, and never returns. Any other program returns.
+void enterWindowForm(int argc, char** argv);
+
 class Window {
 public:
     // Loads the module and opens the window and the sound device; nothing, with the reason in

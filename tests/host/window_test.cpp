@@ -112,6 +112,18 @@ TEST_F(WindowUnderXvfb, TheGameEndedByItsErrorTrapShowsItsMessageUntilAKey) {
     EXPECT_EQ(testsupport::readFile(folder_ / "probe.out.err"), "ski: SKAvrn.002: File not found (53)\n");
 }
 
+TEST_F(WindowUnderXvfb, AViewerStartedAloneShowsItsPictureInAWindowAndEndsAfterItsPause) {
+    std::filesystem::copy_file(FROST_GAME_DIR "/LEVEL.001", folder_ / "LEVEL.001");
+    const pid_t viewer = startProbe("LEVEL.001", {}, FROST_GAME_DIR "/tlvkop");
+    ASSERT_GT(viewer, 0);
+    const std::optional<Screen> picture =
+        screenWhen([](const Screen& screen) { return hosttest::extentOf(screen, std::nullopt).width() > 200; });
+    const std::optional<int> status = hosttest::waitForExit(viewer);
+    ASSERT_TRUE(status) << "the viewer did not end after its pause";
+    EXPECT_TRUE(picture) << "the picture never showed: " << testsupport::readFile(folder_ / "probe.out.err");
+    EXPECT_EQ(*status, 0) << testsupport::readFile(folder_ / "probe.out.err");
+}
+
 TEST_F(WindowUnderXvfb, MachineTimeStandsStillWhileTheWindowHasLostTheFocusItHad) {
     const pid_t probe = startProbe("mode13; fill 4; key; now; key; now");
     ASSERT_GT(probe, 0);

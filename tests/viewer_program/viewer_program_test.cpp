@@ -113,6 +113,18 @@ TEST_F(ViewerProgramTest, AnEmptyOrBlankCommandLineEndsAtOnce) {
     }
 }
 
+TEST_F(ViewerProgramTest, AViewerAloneWithoutWhatOpensItsWindowSaysSoAndEnds) {
+    const fs::path folder = freshRunFolder();
+    fs::copy_file(shippedViewer("tlvkop"), folder / "tlvkop");
+    // The display is never reached: what opens the window is looked for first.
+    const testsupport::ProgramRun run = testsupport::runHeadless(
+        folder / "tlvkop", folder, "", {{"SKI_HEADLESS", "0"}, {"DISPLAY", ":4242"}}, {"Pic.GIF"});
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_EQ(run.standardOutput, "");
+    EXPECT_NE(run.standardError.find("tlvkop: cannot open a window"), std::string::npos) << run.standardError;
+    EXPECT_NE(run.standardError.find(VIEWER_WINDOW_NEEDS), std::string::npos) << run.standardError;
+}
+
 TEST_F(ViewerProgramTest, BuildsWithoutATunePauseInSilenceUntilTheirTimeOrAKey) {
     const struct {
         const char* viewer;
