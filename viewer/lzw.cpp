@@ -9,6 +9,10 @@
 #include <memory>
 #include <optional>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace viewer {
 
 namespace {
@@ -20,7 +24,11 @@ constexpr unsigned kEntrySlots = kSpareEntry + 1;
 
 // No string is longer: one pixel per entry since the last clear, a root and one more.
 constexpr std::size_t kLongestString = 4100;
-constexpr std::size_t kCopySlack = 16;  // strings are copied 16 bytes at a time
+// Strings are copied 16 bytes at a time, or 32 where they run long: a wide step costs the many
+// short strings of a detailed picture more than it saves, but saves a loop turn on long ones.
+constexpr std::uint32_t kNarrowStep = 16;
+constexpr std::uint32_t kWideStep = 32;
+constexpr std::size_t kCopySlack = kWideStep;
 constexpr std::size_t kRoom = kLongestString + kCopySlack;
 // The output starts with every root's pixel (code k at byte k) and two zero bytes: the
 // string of a code between the pixel mask and the clear code, which no entry ever sets.
@@ -92,15 +100,38 @@ std::uint64_t load64(const std::uint8_t* p) {
     return v;
 }
 
+template <std::uint32_t kStep>
 void copyString(std::uint8_t* dst, const std::uint8_t* src, std::uint32_t len) {
     // The source always ends at or before dst, so only bytes past the string overlap.
     std::uint32_t done = 0;
     do {
-        std::uint8_t chunk[16];
-        std::memcpy(chunk, src + done, 16);
-        std::memcpy(dst + done, chunk, 16);
-        done += 16;
+        std::uint8_t chunk[kStep];
+        std::memcpy(chunk, src + done, kStep);
+        std::memcpy(dst + done, chunk, kStep);
+        done += kStep;
     } while (done < len);
+}
+
+// The previous string with its first pixel after it: the code being defined. Below 16 pixels the
+// pixel goes in with the string's one 16-byte store rather than as a store of its own: in a run
+// of one colour the next code extends this string again, and a load that two stores cover waits
+// until both have reached the cache.
+template <std::uint32_t kStep>
+void copyExtended(std::uint8_t* dst, const std::uint8_t* src, std::uint32_t len, std::uint8_t pixel) {
+#if defined(__SSE2__)
+    if (len < 16) {
+        // Byte i of the 16 from kAt + 15 - len is set only at i = len.
+        static constexpr std::uint8_t kAt[31] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xFF};
+        const __m128i string = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));
+        const __m128i at = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kAt + 15 - len));
+        const __m128i pixels = _mm_set1_epi8(static_cast<char>(pixel));
+        const __m128i joined = _mm_or_si128(_mm_andnot_si128(at, string), _mm_and_si128(at, pixels));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), joined);
+        return;
+    }
+#endif
+    copyString<kStep>(dst, src, len);
+    dst[len] = pixel;
 }
 
 // Past the mask the codes grow a bit wider, up to 12 bits. A full table stays as it is: an
@@ -128,7 +159,7 @@ void widenCodes(CodeState& c) {
 class LzwDecoder {
 public:
     LzwDecoder(const LzwSetup& setup, LzwInput& input, LzwRows& rows);
-    LzwEnd run() { return exact_ ? runExact() : runFast(); }
+    LzwEnd run();
 
 private:
     bool takeCode(unsigned& code);
@@ -147,7 +178,10 @@ private:
     void coverLiteral(unsigned literal);
     bool tableFull() const { return codes_.next == kSpareEntry; }
 
-    LzwEnd runFast();
+    // Nothing when the strings' length asks for the other step.
+    template <std::uint32_t kStep>
+    std::optional<LzwEnd> runFast();
+    bool stringsRunLong() const;
     std::optional<LzwEnd> restartAfterClear();
     LzwEnd runExact();
     LzwEnd afterBadCode();
@@ -359,7 +393,25 @@ std::optional<LzwEnd> LzwDecoder::restartAfterClear() {
     return std::nullopt;
 }
 
-LzwEnd LzwDecoder::runFast() {
+// Judged on the output held per entry made since the last clear, once there are enough entries
+// (once a full table's output has been moved back, it counts short; the step may then change
+// at every row, which costs little).
+bool LzwDecoder::stringsRunLong() const {
+    constexpr unsigned kEnoughEntries = 512;
+    constexpr std::size_t kLongString = 16;
+    const unsigned entries = codes_.next - firstFree_;
+    return entries >= kEnoughEntries && out_ - kStreamStart >= kLongString * entries;
+}
+
+LzwEnd LzwDecoder::run() {
+    if (exact_) return runExact();
+    for (bool wide = false;; wide = !wide) {
+        if (const std::optional<LzwEnd> end = wide ? runFast<kWideStep>() : runFast<kNarrowStep>()) return *end;
+    }
+}
+
+template <std::uint32_t kStep>
+std::optional<LzwEnd> LzwDecoder::runFast() {
     // The state of the loop lives in locals: the pixel stores could alias members.
     BitCursor cur = cursor_;
     CodeState c = codes_;
@@ -417,7 +469,7 @@ LzwEnd LzwDecoder::runFast() {
             }
             const std::uint8_t* const string = base + posOf(e);
             const std::uint8_t first = *string;
-            copyString(out, string, len);
+            copyString<kStep>(out, string, len);
             entryOf(c.next) = extended(prevString, first);
             prevString = entryAt(static_cast<std::size_t>(out - base), len, code);
             prevFirst = first;
@@ -427,8 +479,7 @@ LzwEnd LzwDecoder::runFast() {
             // The string of the previous code and its own first pixel: the code being defined.
             const bool bad = code > c.next;
             const std::uint32_t len = lenOf(prevString);
-            copyString(out, base + posOf(prevString), len);
-            out[len] = prevFirst;
+            copyExtended<kStep>(out, base + posOf(prevString), len, prevFirst);
             entryOf(c.next) = extended(prevString, prevFirst);
             prevString = entryAt(static_cast<std::size_t>(out - base), len + 1, code);
             out += len + 1;
@@ -441,6 +492,7 @@ LzwEnd LzwDecoder::runFast() {
         if (out >= checkpoint) [[unlikely]] {
             park();
             if (emitted()) return LzwEnd::stopped;
+            if (stringsRunLong() != (kStep == kWideStep)) return std::nullopt;
             unpark();
         }
     }

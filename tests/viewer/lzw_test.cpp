@@ -224,6 +224,31 @@ TEST(LzwTest, StringsAsLongAsTheTableAndCodesAfterItIsFull) {
     EXPECT_TRUE(d.pixels == book.pixels);
 }
 
+// Long strings, then short ones, then long ones again, without a clear: the copy step follows the
+// strings' length both ways, and codes defined by their own use come at every length.
+TEST(LzwTest, StringsThatTurnLongThenShortThenLongAgain) {
+    std::mt19937 random(7);
+    CodeStream codes(8);
+    codes.clear().code(5);
+    for (int i = 0; i < 200; ++i) codes.code(codes.nextCode());
+    const auto mixed = [&](unsigned longOnes, unsigned ownUse) {
+        const unsigned pick = random() % 100;
+        codes.code(pick < longOnes ? 258 + random() % 200 : pick < longOnes + ownUse ? codes.nextCode() : random() % 256);
+    };
+    while (codes.nextCode() < 800) mixed(60, 20);
+    while (codes.nextCode() < 4096) mixed(0, 10);
+    for (int i = 0; i < 3000; ++i) mixed(100, 0);
+    codes.end();
+    for (const std::size_t width : {std::size_t{13}, std::size_t{320}}) {
+        SCOPED_TRACE(testing::Message() << "rows of " << width);
+        const Decoded d = decode(codes.bytes(), 8, 8, width, {1 + width % 7, 255});
+        const Decoded book = decodeByTheBook(codes.bytes(), 8, 8, width);
+        EXPECT_EQ(d.end, LzwEnd::endCode);
+        ASSERT_EQ(d.pixels.size(), book.pixels.size());
+        EXPECT_TRUE(d.pixels == book.pixels);
+    }
+}
+
 // Once the table is full, a stream can go on for far longer than the output is held: drawn rows
 // make room, on both paths.
 TEST(LzwTest, AFullTableGoesOnPastTheOutputHeld) {
