@@ -16,8 +16,12 @@ TEST_F(GamepadInTheWindow, EachControlTypesItsKey) {
     ASSERT_GT(probe, 0);
     // The focus first, with a key: SDL gives a gamepad's events only to a window that has it.
     EXPECT_EQ(toWindow("windowfocus --sync key x"), 0);
+    // The last control's keys, or where the focus went while the window is still there to ask.
+    const bool allTyped = outputHas("stick-right-held");
+    const std::string focus = allTyped ? "" : focusReport();
     const std::optional<int> status = hosttest::waitForExit(probe);
-    ASSERT_TRUE(status) << "the probe never saw all its keys: " << testsupport::readFile(folder_ / "probe.out");
+    ASSERT_TRUE(status) << "the probe never saw all its keys: " << testsupport::readFile(folder_ / "probe.out") << focus
+                        << "\nrecorded: " << testsupport::readFile(folder_ / "keys.txt");
     EXPECT_EQ(*status, 0) << testsupport::readFile(folder_ / "probe.out.err");
 
     const struct {

@@ -233,6 +233,12 @@ std::string WindowUnderXvfb::windowName(const std::string& id) const {
     return firstLineOf("DISPLAY=" + display_ + " xdotool getwindowname " + id + " 2>/dev/null");
 }
 
+std::string WindowUnderXvfb::focusReport() const {
+    const std::string focused = firstLineOf("DISPLAY=" + display_ + " xdotool getwindowfocus 2>/dev/null");
+    return "the focus is on window " + focused + " (\"" + windowName(focused) + "\"), the session's window is " +
+           firstLineOf("DISPLAY=" + display_ + " xdotool search --onlyvisible --name Frostvelline");
+}
+
 bool WindowUnderXvfb::untilTrue(const std::function<bool()>& condition) {
     const auto giveUp = std::chrono::steady_clock::now() + kPatience;
     while (!condition()) {

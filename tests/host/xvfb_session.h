@@ -76,6 +76,8 @@ protected:
     std::string windowId() const;
     // The title of a window.
     std::string windowName(const std::string& id) const;
+    // Which window has the keyboard's focus, said for a test that failed waiting on it.
+    std::string focusReport() const;
     // Waits until the condition holds; false when it never did.
     static bool untilTrue(const std::function<bool()>& condition);
 
