@@ -81,9 +81,8 @@ TEST_F(WindowComforts, AltEnterGoesFullscreenAndTheNextRunOpensTheWindowAsItWasL
     endProbe(probe);
 }
 
-// Stretches of sound, from the first to the last sample that is not near silence, apart where
-// 0.4 s or more is silent: the tones have 0.6 s of silence between them, while a sound device
-// that ran dry for a moment on a loaded machine leaves a shorter gap inside one.
+// Stretches of the recording made in machine time, from the first to the last sample that is not
+// near silence, apart where 0.4 s or more is silent: the tones have 0.6 s between them.
 std::vector<std::vector<std::int16_t>> burstsOf(const std::vector<std::int16_t>& samples) {
     constexpr int kSounding = 200;
     constexpr std::size_t kGapSamples = 19200;
@@ -109,6 +108,16 @@ std::vector<std::int16_t> withoutSilence(std::vector<std::int16_t> samples) {
     std::erase(samples, std::int16_t{0});
     return samples;
 }
+
+// What SDL's disk sound driver wrote, without its silence. A loaded machine can keep the device
+// dry for longer than the gaps between tones, so the tones are told apart by what they hold.
+std::vector<std::int16_t> heardWithoutSilence(const std::filesystem::path& file) {
+    return withoutSilence(hosttest::samplesOf(testsupport::readFile(file)));
+}
+
+// How much longer than the tone it took in the game a tone heard may be: the filter rings on a
+// little each time the device ran dry in it. A quarter of a 300 ms tone.
+constexpr double kRinging = 3600;
 
 int peakOf(const std::vector<std::int16_t>& samples) {
     int peak = 0;
@@ -142,6 +151,14 @@ std::string describe(const std::vector<std::vector<std::int16_t>>& bursts) {
     return text;
 }
 
+// What the listener hears of a tone with the gentle filter on, steps softer.
+std::vector<std::int16_t> filteredAndSoftened(std::vector<std::int16_t> samples, int quieterSteps) {
+    host::GentleFilter filter;
+    host::applyGentleFilter(filter, samples.data(), samples.size(), true);
+    for (std::int16_t& sample : samples) sample = static_cast<std::int16_t>(sample / (1 << quieterSteps));
+    return samples;
+}
+
 // What the speaker played is the session's recording, made in machine time; what was heard is
 // what SDL's disk sound driver wrote. However the device kept pace, the keys change only the
 // second, and each tone heard is the tone played, as it was, softened or left out.
@@ -166,32 +183,27 @@ TEST_F(WindowComforts, F9MutesAndF10SoftensWhatIsHeard) {
     EXPECT_EQ(*status, 0);
 
     const std::vector<std::vector<std::int16_t>> played = burstsOf(hosttest::readWav(folder_ / "played.wav"));
-    const std::vector<std::vector<std::int16_t>> heard =
-        burstsOf(hosttest::samplesOf(testsupport::readFile(folder_ / "heard.raw")));
     ASSERT_EQ(played.size(), 4u) << "the recording keeps every tone: " << describe(played);
     for (const std::vector<std::int16_t>& tone : played) {
         EXPECT_NEAR(static_cast<double>(tone.size()), 14400, 10);
         EXPECT_EQ(peakOf(tone), 8000);
     }
-    // Plain, filtered, (muted: nothing), plain.
-    ASSERT_EQ(heard.size(), 3u) << describe(heard);
-    EXPECT_EQ(withoutSilence(heard[0]), withoutSilence(played[0])) << "plain, as played";
-    EXPECT_EQ(withoutSilence(heard[2]), withoutSilence(played[3])) << "plain again once unmuted";
-    EXPECT_GT(heard[1].size(), 14000u) << describe(heard);
-    EXPECT_LT(peakOf(heard[1]), peakOf(played[1]) * 7 / 10) << describe(heard);
-    EXPECT_LT(rootMeanSquareOf(heard[1]), rootMeanSquareOf(played[1]) / 2) << describe(heard);
+    // Plain, filtered, (muted: nothing), plain, in that order whatever the gaps.
+    const std::vector<std::int16_t> heard = heardWithoutSilence(folder_ / "heard.raw");
+    const std::vector<std::int16_t> first = withoutSilence(played[0]), last = withoutSilence(played[3]);
+    ASSERT_GT(heard.size(), first.size() + last.size()) << "nothing heard but the plain tones";
+    EXPECT_TRUE(std::equal(first.begin(), first.end(), heard.begin())) << "plain, as played";
+    EXPECT_TRUE(std::equal(last.rbegin(), last.rend(), heard.rbegin())) << "plain again once unmuted";
+    const std::vector<std::int16_t> softened(heard.begin() + static_cast<long>(first.size()),
+                                             heard.end() - static_cast<long>(last.size()));
+    EXPECT_NEAR(static_cast<double>(softened.size()), static_cast<double>(withoutSilence(filteredAndSoftened(played[1], 0)).size()),
+                kRinging) << "one tone between, the muted one not heard";
+    EXPECT_LT(peakOf(softened), peakOf(played[1]) * 7 / 10);
+    EXPECT_LT(rootMeanSquareOf(softened), rootMeanSquareOf(played[1]) / 2);
 }
 
 int countOf(const Screen& screen, testsupport::Rgb colour) {
     return static_cast<int>(std::count(screen.pixels.begin(), screen.pixels.end(), colour));
-}
-
-// What the listener hears of a tone with the gentle filter on, steps softer.
-std::vector<std::int16_t> filteredAndSoftened(std::vector<std::int16_t> samples, int quieterSteps) {
-    host::GentleFilter filter;
-    host::applyGentleFilter(filter, samples.data(), samples.size(), true);
-    for (std::int16_t& sample : samples) sample = static_cast<std::int16_t>(sample / (1 << quieterSteps));
-    return samples;
 }
 
 TEST_F(WindowComforts, MuteFilterScalingAndVolumeChosenInOneRunAreInForceInTheNext) {
@@ -232,14 +244,13 @@ TEST_F(WindowComforts, MuteFilterScalingAndVolumeChosenInOneRunAreInForceInTheNe
     EXPECT_EQ(*status, 0) << testsupport::readFile(folder_ / "probe.out.err");
 
     const std::vector<std::vector<std::int16_t>> played = burstsOf(hosttest::readWav(folder_ / "played.wav"));
-    const std::vector<std::vector<std::int16_t>> heard =
-        burstsOf(hosttest::samplesOf(testsupport::readFile(folder_ / "heard.raw")));
     ASSERT_EQ(played.size(), 2u) << describe(played);
-    ASSERT_EQ(heard.size(), 1u) << "the first tone is muted: " << describe(heard);
-    const std::vector<std::int16_t> expected = filteredAndSoftened(played[1], 2);
-    EXPECT_GT(heard[0].size(), 14000u) << describe(heard);
-    EXPECT_NEAR(loudLevelOf(heard[0]), loudLevelOf(expected), loudLevelOf(expected) / 20) << describe(heard);
-    EXPECT_NEAR(rootMeanSquareOf(withoutSilence(heard[0])), rootMeanSquareOf(expected), rootMeanSquareOf(expected) / 20);
+    const std::vector<std::int16_t> heard = heardWithoutSilence(folder_ / "heard.raw");
+    const std::vector<std::int16_t> expected = withoutSilence(filteredAndSoftened(played[1], 2));
+    EXPECT_NEAR(static_cast<double>(heard.size()), static_cast<double>(expected.size()), kRinging)
+        << "the first tone is muted";
+    EXPECT_NEAR(loudLevelOf(heard), loudLevelOf(expected), loudLevelOf(expected) / 20);
+    EXPECT_NEAR(rootMeanSquareOf(heard), rootMeanSquareOf(expected), rootMeanSquareOf(expected) / 20);
     EXPECT_EQ(host::loadWindowSettings(settings), (host::WindowSettings{.filtered = true, .smooth = true, .volume = 3}));
 }
 
