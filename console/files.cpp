@@ -136,7 +136,8 @@ void FileTable::openFile(std::string_view name, int number, FileMode mode) {
         auto file = std::make_unique<OpenFile>();
         file->mode = mode;
         file->name = name;
-        if (mode == FileMode::output || !openExactName(*file, std::string(name))) {
+        const int access = mode == FileMode::input ? O_RDONLY : O_RDWR;
+        if (mode == FileMode::output || !openExactName(*file, std::string(name), access)) {
             const std::string path = resolveFileName(name);
             switch (mode) {
                 case FileMode::input: openInput(*file, path); break;
@@ -150,9 +151,9 @@ void FileTable::openFile(std::string_view name, int number, FileMode mode) {
 
 // A name that opens as it is given is the one the case-blind search would find first, so the
 // search is made only when it does not; whatever fails here fails again there with its error.
-bool FileTable::openExactName(OpenFile& file, const std::string& name) {
+bool FileTable::openExactName(OpenFile& file, const std::string& name, int access) {
     struct stat info {};
-    const int handle = openRegularFile(name, file.mode == FileMode::input ? O_RDONLY : O_RDWR, &info);
+    const int handle = openRegularFile(name, access, &info);
     if (handle < 0) return false;
     keepHandle(file, handle, info);
     return true;
@@ -205,17 +206,7 @@ void FileTable::openExistingBinary(std::string_view name, int number) {
         auto file = std::make_unique<OpenFile>();
         file->mode = FileMode::binary;
         file->name = name;
-        if (!openExactName(*file, std::string(name))) {
-            const std::string path = resolveFileName(name);
-            struct stat info {};
-            int handle = openRegularFile(path, O_RDWR, &info);
-            if (handle < 0 && isRefusal(errno)) handle = openRegularFile(path, O_RDONLY, &info);
-            if (handle < 0) {
-                if (errno == ENOENT) raiseMissing(path);
-                raiseFileError(errno);
-            }
-            keepHandle(*file, handle, info);
-        }
+        if (!openExactName(*file, std::string(name), O_RDONLY)) openInput(*file, resolveFileName(name));
         files_[static_cast<std::size_t>(number)] = std::move(file);
     });
 }

@@ -41,8 +41,9 @@ public:
 
     void openFile(std::string_view name, int number, FileMode mode);
     // A binary open that creates nothing: what an input open, a close and a binary open give
-    // together, with the errors of the input open. Reading and writing, or reading alone where
-    // writing is refused (an input open succeeds only where reading is allowed).
+    // together, with the errors of the input open. For reading alone: its one user, the picture
+    // decoder, never writes, so the reads give what they would give under a read and write open,
+    // and the system's open and close of a file open for writing cost it more.
     void openExistingBinary(std::string_view name, int number);
     // Closing a number that is not open is no error. Each number is closed even when another
     // fails; the first failure is raised afterwards.
@@ -116,7 +117,7 @@ private:
     // Empty when the number is not open.
     std::string_view nameOf(int number) const;
     void checkNewFileNumber(int number) const;
-    bool openExactName(OpenFile& file, const std::string& name);
+    bool openExactName(OpenFile& file, const std::string& name, int access);  // O_RDONLY or O_RDWR
     void openInput(OpenFile& file, const std::string& path);
     void openOutput(OpenFile& file, const std::string& name);
     void openBinary(OpenFile& file, const std::string& path);
