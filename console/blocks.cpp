@@ -1,5 +1,9 @@
 // Drawing image blocks onto the planes with the five actions, a whole plane byte at a time.
 #include "console/console.h"
+
+#include <optional>
+#include <utility>
+
 #include "console/run_time_error.h"
 #include "console/screen_memory.h"
 
@@ -53,31 +57,29 @@ void drawRows(machine::VgaState& vga, const Surface& surface, int left, int top,
 }  // namespace
 
 void Console::drawBlock(float x, float y, const BlockStorage& storage, int elementIndex, BlockAction action) {
-    namingFileBy([&] { return storage.loadedFileAt(elementIndex); }, [&] {
-        const int left = roundToInteger(x);
-        const int top = roundToInteger(y);
-        // Blocks are in the layout of the 16-colour planar modes; the others have no use for them.
-        const Surface surface = surfaceOf(pc().bios.videoMode);
-        // An action code outside the five is refused like a block that does not fit.
-        if (surface.kind != SurfaceKind::planar || action < BlockAction::bitOr || action > BlockAction::bitXor) {
-            raiseError(ErrorNumber::illegalFunctionCall);
-        }
-        const ImageBlock block = blockAt(storage, elementIndex);
-        if (left < 0 || top < 0 || block.width == 0 || block.height == 0 || left + block.width > surface.width ||
-            top + block.height > surface.height) {
-            raiseError(ErrorNumber::illegalFunctionCall);
-        }
+    // Refusals name the block's file as they are raised: some callers meet them often, and a
+    // wrapper that caught and raised them again would double the cost of each.
+    const auto fileName = [&] { return storage.loadedFileAt(elementIndex); };
+    const auto [left, top] = namingFileBy(fileName, [&] { return std::pair(roundToInteger(x), roundToInteger(y)); });
+    // Blocks are in the layout of the 16-colour planar modes; the others have no use for them.
+    // An action code outside the five is refused like a block that does not fit.
+    const Surface surface = surfaceOf(pc().bios.videoMode);
+    const std::optional<ImageBlock> block = blockAt(storage, elementIndex);
+    if (surface.kind != SurfaceKind::planar || action < BlockAction::bitOr || action > BlockAction::bitXor || !block ||
+        left < 0 || top < 0 || block->width == 0 || block->height == 0 || left + block->width > surface.width ||
+        top + block->height > surface.height) {
+        raiseError(ErrorNumber::illegalFunctionCall, fileName());
+    }
 
-        machine::VgaState& vga = pc().vga;
-        switch (action) {
-        case BlockAction::bitOr: drawRows<BlockAction::bitOr>(vga, surface, left, top, block); break;
-        case BlockAction::bitAnd: drawRows<BlockAction::bitAnd>(vga, surface, left, top, block); break;
-        case BlockAction::inverse: drawRows<BlockAction::inverse>(vga, surface, left, top, block); break;
-        case BlockAction::replace: drawRows<BlockAction::replace>(vga, surface, left, top, block); break;
-        case BlockAction::bitXor: drawRows<BlockAction::bitXor>(vga, surface, left, top, block); break;
-        }
-        machine_.noteDisplayWrite();
-    });
+    machine::VgaState& vga = pc().vga;
+    switch (action) {
+    case BlockAction::bitOr: drawRows<BlockAction::bitOr>(vga, surface, left, top, *block); break;
+    case BlockAction::bitAnd: drawRows<BlockAction::bitAnd>(vga, surface, left, top, *block); break;
+    case BlockAction::inverse: drawRows<BlockAction::inverse>(vga, surface, left, top, *block); break;
+    case BlockAction::replace: drawRows<BlockAction::replace>(vga, surface, left, top, *block); break;
+    case BlockAction::bitXor: drawRows<BlockAction::bitXor>(vga, surface, left, top, *block); break;
+    }
+    machine_.noteDisplayWrite();
 }
 
 }  // namespace console

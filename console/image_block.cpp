@@ -36,15 +36,16 @@ std::string_view BlockStorage::loadedFileAt(int elementIndex) const {
     return nearest == nullptr ? std::string_view() : std::string_view(nearest->second);
 }
 
-ImageBlock blockAt(const BlockStorage& storage, int elementIndex) {
+std::optional<ImageBlock> blockAt(const BlockStorage& storage, int elementIndex) {
+    if (elementIndex < storage.lowerBound() || elementIndex > storage.upperBound()) return std::nullopt;
     const std::span<const std::uint8_t> bytes = storage.from(elementIndex);
-    if (bytes.size() < ImageBlock::kHeaderBytes) raiseError(ErrorNumber::illegalFunctionCall);
+    if (bytes.size() < ImageBlock::kHeaderBytes) return std::nullopt;
     ImageBlock block;
     block.width = bytes[0] | bytes[1] << 8;
     block.height = bytes[2] | bytes[3] << 8;
     const std::size_t rowBytes =
         static_cast<std::size_t>(block.bytesPerPlaneRow()) * 4 * static_cast<std::size_t>(block.height);
-    if (rowBytes > bytes.size() - ImageBlock::kHeaderBytes) raiseError(ErrorNumber::illegalFunctionCall);
+    if (rowBytes > bytes.size() - ImageBlock::kHeaderBytes) return std::nullopt;
     block.rows = bytes.subspan(ImageBlock::kHeaderBytes, rowBytes);
     return block;
 }

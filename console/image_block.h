@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -60,7 +61,8 @@ struct ImageBlock {
     int bytesPerPlaneRow() const { return (width + 7) / 8; }
 };
 
-// The block at an element. Error 5 when its header or its rows would pass the storage's end.
-ImageBlock blockAt(const BlockStorage& storage, int elementIndex);
+// The block at an element; nothing when the element is outside the storage or the block's
+// header or rows would pass its end (what drawing refuses with error 5).
+std::optional<ImageBlock> blockAt(const BlockStorage& storage, int elementIndex);
 
 }  // namespace console

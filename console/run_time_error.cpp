@@ -26,4 +26,8 @@ const char* runTimeErrorMessage(int number) {
 
 void raiseError(ErrorNumber number) { throw RunTimeError{static_cast<int>(number)}; }
 
+void raiseError(ErrorNumber number, std::string_view fileName) {
+    throw RunTimeError{static_cast<int>(number), std::string(fileName)};
+}
+
 }  // namespace console

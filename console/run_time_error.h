@@ -38,6 +38,9 @@ struct RunTimeError {
 const char* runTimeErrorMessage(int number);
 
 [[noreturn]] void raiseError(ErrorNumber number);
+// Raised with the file already named: thrown once, where a naming wrapper around the service
+// would catch it and throw it again (a throw's unwinding is most of what a refusal costs).
+[[noreturn]] void raiseError(ErrorNumber number, std::string_view fileName);
 
 // Runs a service's work; a run-time error raised in it names the file, unless a service deeper
 // down named one already. The name is asked of nameOf only then, so work that keeps its name

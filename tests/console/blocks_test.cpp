@@ -230,17 +230,20 @@ TEST(BlockStorage, BoundsAndBlockHeaders) {
     console::BlockStorage exact(1, 7);
     exact.bytes()[0] = 20;
     exact.bytes()[2] = 2;
-    const console::ImageBlock block = console::blockAt(exact, 1);
+    const console::ImageBlock block = console::blockAt(exact, 1).value();
     EXPECT_EQ(block.width, 20);
     EXPECT_EQ(block.height, 2);
     EXPECT_EQ(block.bytesPerPlaneRow(), 3);
     EXPECT_EQ(block.rows.size(), 24u);
     console::BlockStorage oneShort(1, 6);
     std::memcpy(oneShort.bytes().data(), exact.bytes().data(), 4);
-    EXPECT_THROW(console::blockAt(oneShort, 1), console::RunTimeError);
+    EXPECT_FALSE(console::blockAt(oneShort, 1));
+    EXPECT_FALSE(console::blockAt(exact, 8));
+    EXPECT_FALSE(console::blockAt(exact, 0));
 }
 
-// A block that cannot be drawn names the image file loaded at its element or nearest below it.
+// A block that cannot be drawn, for any reason, names the image file loaded at its element or
+// nearest below it.
 TEST_F(BlocksTest, AnErrorNamesTheImageFileTheBlockCameFrom) {
     tests::ScratchFolder folder;
     const std::vector<std::uint8_t> block = blockBytes(8, 1, std::vector<int>(8, 9));
@@ -251,20 +254,31 @@ TEST_F(BlocksTest, AnErrorNamesTheImageFileTheBlockCameFrom) {
     console::BlockStorage storage(1, 3000);
     console::loadImageFile("FIRST.003", storage, 1);
     console::loadImageFile("SECOND.004", storage, 1001);
+    storage.from(3000)[0] = 8;  // an 8 x 1 header in the last element: its rows pass the end
+    storage.from(3000)[2] = 1;
     const console::BlockStorage neverLoaded = storageWith(block);
     const struct {
+        const char* what;
         const console::BlockStorage& storage;
         int element;
+        float x;
+        int action;
+        int number;
         const char* named;
     } cases[] = {
-        {storage, 1, "FIRST.003"}, {storage, 1001, "SECOND.004"}, {storage, 2001, "SECOND.004"}, {neverLoaded, 1, ""},
+        {"passes the right edge", storage, 1, 633, 3, 5, "FIRST.003"},
+        {"passes the right edge", storage, 1001, 633, 3, 5, "SECOND.004"},
+        {"zero width", storage, 2001, 0, 3, 5, "SECOND.004"},
+        {"rows past the end", storage, 3000, 0, 3, 5, "SECOND.004"},
+        {"element past the end", storage, 3001, 0, 3, 5, "SECOND.004"},
+        {"action 5", storage, 1, 0, 5, 5, "FIRST.003"},
+        {"x past 32767", storage, 1, 40000, 3, 6, "FIRST.003"},
+        {"passes the right edge", neverLoaded, 1, 633, 3, 5, ""},
     };
     for (const auto& c : cases) {
-        // x 633: an 8-pixel block passes the right edge.
-        EXPECT_EQ(testsupport::errorFileNameOf([&] { con.drawBlock(633, 0, c.storage, c.element, kReplace); })
-                      .value_or("(no error)"),
-                  c.named)
-            << c.element;
+        const auto draw = [&] { con.drawBlock(c.x, 0, c.storage, c.element, static_cast<console::BlockAction>(c.action)); };
+        EXPECT_EQ(errorNumberOf(draw), c.number) << c.what << " " << c.element;
+        EXPECT_EQ(testsupport::errorFileNameOf(draw).value_or("(no error)"), c.named) << c.what << " " << c.element;
     }
 }
 

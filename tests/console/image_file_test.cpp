@@ -104,6 +104,27 @@ TEST_F(ImageFileTest, DataPastTheStorageEndIsCopiedUpToItAndRefused) {
     EXPECT_EQ(dataRun(other, 20), 30u);
 }
 
+// Each refusal names the file as the program named it, whatever its case on the disk.
+TEST_F(ImageFileTest, EveryRefusalNamesTheFile) {
+    writeImageFile("BIG", 100, 100);
+    writeImageFile("SHORTDATA", 100, 30);
+    folder.write("SHORTHEADER", "\xFD\x00");
+    ASSERT_EQ(mkfifo("FIFO", 0666), 0);
+    const struct {
+        const char* name;
+        int element;
+        int number;
+    } cases[] = {
+        {"nowhere", 1, 53}, {"fifo", 1, 75}, {"shortheader", 1, 54}, {"shortdata", 1, 54}, {"big", 6, 5}, {"big", 21, 5},
+    };
+    for (const auto& c : cases) {
+        console::BlockStorage storage(1, 20);
+        const auto load = [&] { console::loadImageFile(c.name, storage, c.element); };
+        EXPECT_EQ(errorNumberOf(load), c.number) << c.name;
+        EXPECT_EQ(testsupport::errorFileNameOf(load).value_or("(no error)"), c.name) << c.name;
+    }
+}
+
 TEST_F(ImageFileTest, AnElementOutsideTheStorageIsRefusedBeforeTheFileIsRead) {
     console::BlockStorage storage(1, 10);
     EXPECT_EQ(errorNumberOf([&] { console::loadImageFile("NOWHERE", storage, 11); }), 5);

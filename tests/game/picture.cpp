@@ -11,7 +11,7 @@ Picture loadPicture(const std::filesystem::path& imageFile) {
     const auto bytes = std::filesystem::file_size(imageFile);
     console::BlockStorage storage(1, static_cast<int>(bytes / 4 + 1));
     console::loadImageFile(imageFile.string(), storage, 1);
-    const console::ImageBlock block = console::blockAt(storage, 1);
+    const console::ImageBlock block = console::blockAt(storage, 1).value();
     Picture picture{block.width, block.height, {}};
     const int planeRow = block.bytesPerPlaneRow();
     for (int y = 0; y < block.height; ++y) {
