@@ -1,4 +1,4 @@
-// The messages of the run-time error numbers, and raising one.
+// The messages of the run-time error numbers.
 #include "console/run_time_error.h"
 
 namespace console {
@@ -22,12 +22,6 @@ const char* runTimeErrorMessage(int number) {
         case ErrorNumber::pathNotFound: return "Path not found";
     }
     return "Unprintable error";
-}
-
-void raiseError(ErrorNumber number) { throw RunTimeError{static_cast<int>(number)}; }
-
-void raiseError(ErrorNumber number, std::string_view fileName) {
-    throw RunTimeError{static_cast<int>(number), std::string(fileName)};
 }
 
 }  // namespace console

@@ -37,10 +37,16 @@ struct RunTimeError {
 // The fixed message of an error number; "Unprintable error" for a number without one.
 const char* runTimeErrorMessage(int number);
 
-[[noreturn]] void raiseError(ErrorNumber number);
+// Thrown right where it is raised: the unwinding, most of what a refusal costs, has a frame
+// less to walk, and under AddressSanitizer a throw cleans the stack's shadow once less.
+[[noreturn, gnu::always_inline]] inline void raiseError(ErrorNumber number) {
+    throw RunTimeError{static_cast<int>(number)};
+}
 // Raised with the file already named: thrown once, where a naming wrapper around the service
-// would catch it and throw it again (a throw's unwinding is most of what a refusal costs).
-[[noreturn]] void raiseError(ErrorNumber number, std::string_view fileName);
+// would catch it and throw it again.
+[[noreturn, gnu::always_inline]] inline void raiseError(ErrorNumber number, std::string_view fileName) {
+    throw RunTimeError{static_cast<int>(number), std::string(fileName)};
+}
 
 // Runs a service's work; a run-time error raised in it names the file, unless a service deeper
 // down named one already. The name is asked of nameOf only then, so work that keeps its name
