@@ -83,20 +83,27 @@ void ProgramControl::runChild(const std::string& commandLine) {
 void ProgramControl::endProgram(int exitStatus) { finish(exitStatus); }
 
 void ProgramControl::finish(int exitStatus) {
+    closeDown();
+    throw ProgramEnded{exitStatus};
+}
+
+void ProgramControl::closeDown() {
     files_.closeAll();
     stopMusic();
     console_.restoreStartDisplayMode();
-    throw ProgramEnded{exitStatus};
 }
 
 int ProgramControl::runUnderTrap(const std::function<void()>& body, const Handler& handler) {
     armErrorTrap(handler);
     try {
         runStatement(body);
-        endProgram();
     } catch (const ProgramEnded& end) {
         return end.exitStatus;
     }
+    // Running off the end is an END without the throw: a fresh process pays some 40 us for its
+    // first unwinding.
+    closeDown();
+    return 0;
 }
 
 void ProgramControl::armErrorTrap(Handler handler) { handler_ = std::move(handler); }

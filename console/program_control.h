@@ -66,6 +66,9 @@ private:
     void takeError(const RunTimeError& error);
     [[noreturn]] void fatalError(const RunTimeError& error);
     [[noreturn]] void finish(int exitStatus);
+    // What every end does before the program is gone: files closed, music stopped, the
+    // display mode the program found put back.
+    void closeDown();
 
     Console& console_;
     FileTable& files_;

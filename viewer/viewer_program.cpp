@@ -64,7 +64,7 @@ void showPicture(console::Runtime& rt, ViewerState& v, const std::string& tail, 
     }
     for (const char* tune : build.tune) rt.music.playMusic(tune);
     rt.console.sleepSeconds(build.pauseSeconds);
-    rt.program.endProgram();
+    // END: running off the end does the same, without the throw that costs a fresh process ~40 us.
 }
 
 }  // namespace
