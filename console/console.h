@@ -65,7 +65,7 @@ public:
     float nextRandom();
 
 private:
-    machine::MachineState& pc() { return machine_.pc(); }
+    machine::MachineState& pc() { return pc_; }
     bool inTextMode() const;
     std::uint8_t textAttribute() const;
     // The mode's registers, palette and cleared screen; text colour 15 on 0, cursor home.
@@ -86,6 +86,9 @@ private:
     machine::Key waitForKey();
 
     machine::Machine& machine_;
+    // The machine's state in one step rather than two: each character drawn asks for it several
+    // times, and under the sanitizers every step is checked.
+    machine::MachineState& pc_;
     std::uint8_t startBiosMode_ = machine::kBiosText80x25;
     int textColour_ = 15;
     int textBackground_ = 0;  // the text mode's attribute only

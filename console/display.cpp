@@ -21,13 +21,13 @@ int boxCoordinate(float value) {
 
 }  // namespace
 
-Console::Console(machine::Machine& machine) : machine_(machine) {
+Console::Console(machine::Machine& machine) : machine_(machine), pc_(machine.pc()) {
     startBiosMode_ = pc().bios.videoMode;
     textColour_ = inTextMode() ? 7 : 15;
     takeCursorFromMachine();
 }
 
-bool Console::inTextMode() const { return machine_.pc().bios.videoMode == machine::kBiosText80x25; }
+bool Console::inTextMode() const { return pc_.bios.videoMode == machine::kBiosText80x25; }
 
 void Console::setDisplayMode(int mode) {
     const std::optional<std::uint8_t> biosMode = machine::biosModeOfDisplayMode(mode);
