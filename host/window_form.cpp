@@ -24,8 +24,9 @@ constexpr char kWindowFormEnding[] = "-window";
 void enterWindowForm(int argc, char** argv) {
     if (joinsSession() || isSet("SKI_HEADLESS")) return;
     const std::string programName = argc > 0 ? lastComponent(argv[0]) : std::string("frostvelline");
-    std::string error;
-    const std::string program = runningProgram(error);
+    std::string why;
+    const std::string program = runningProgram(why);
+    std::string error = "cannot find the program's own file: " + why;
     if (!program.empty()) {
         const std::string windowForm = program + kWindowFormEnding;
         execv(windowForm.c_str(), argv);

@@ -100,6 +100,12 @@ TEST_F(InstalledGame, EveryPartLandsInItsPlace) {
         {programs / "tlvkopa", true},
         {programs / "tlvkopb", true},
         {programs / "tlvkopc", true},
+#if FROST_VIEWER_WINDOW_FORMS
+        {programs / "tlvkop-window", true},
+        {programs / "tlvkopa-window", true},
+        {programs / "tlvkopb-window", true},
+        {programs / "tlvkopc-window", true},
+#endif
         {prefix / "share/man/man6/frostvelline.6.gz", false},
         {prefix / "share/man/man6/tlvkop.6.gz", false},
         {prefix / "share/man/man6/tlvkopc.6.gz", false},
