@@ -80,7 +80,9 @@ HeadlessSession::HeadlessSession()
 void HeadlessSession::setBack(RestoreScope scope) {
     unlockMachine(*session_.pc);
     std::string error;
-    if (!restoreSharedSession(session_, madeAs_, error, scope)) throw std::runtime_error("cannot make the machine anew: " + error);
+    if (!restoreSharedSession(session_, madeAs_, error)) throw std::runtime_error("cannot make the machine anew: " + error);
+    // Blank as made (the text mode set clears them): clearing them costs less than a copy.
+    if (scope == RestoreScope::everything) std::memset(session_.pc->vga.planes, 0, sizeof session_.pc->vga.planes);
     frontEnd_.keys.clear();
     frontEnd_.nextKey = 0;
     frontEnd_.onWait = nullptr;

@@ -58,6 +58,10 @@ private:
 // Ends the session as a program's wait sees it.
 void endSession(machine::MachineState& pc, int exitStatus);
 
+// What a reset sets back: everything, or all but the display memory, which the caller knows to
+// stand as it was made.
+enum class RestoreScope { everything, allButDisplayMemory };
+
 class HeadlessSession {
 public:
     // Made in text mode, headless, with the current folder as its start folder, and held by

@@ -124,21 +124,16 @@ std::vector<std::byte> copySharedSession(const SharedSession& session) {
 }
 
 // One copy of the pages is far quicker than building the machine and its text mode again.
-bool restoreSharedSession(SharedSession& session, const std::vector<std::byte>& copy, std::string& error,
-                          RestoreScope scope) {
+bool restoreSharedSession(SharedSession& session, const std::vector<std::byte>& copy, std::string& error) {
     if (copy.size() != kSessionBytes) {
         error = "the copy is not one of this session's pages";
         return false;
     }
     auto* pages = reinterpret_cast<std::byte*>(session.pc);
-    if (scope == RestoreScope::everything) {
-        std::memcpy(pages, copy.data(), kSessionBytes);
-    } else {
-        constexpr std::size_t planesAt = offsetof(machine::MachineState, vga) + offsetof(machine::VgaState, planes);
-        constexpr std::size_t planesEnd = planesAt + sizeof(machine::VgaState::planes);
-        std::memcpy(pages, copy.data(), planesAt);
-        std::memcpy(pages + planesEnd, copy.data() + planesEnd, kSessionBytes - planesEnd);
-    }
+    constexpr std::size_t planesAt = offsetof(machine::MachineState, vga) + offsetof(machine::VgaState, planes);
+    constexpr std::size_t planesEnd = planesAt + sizeof(machine::VgaState::planes);
+    std::memcpy(pages, copy.data(), planesAt);
+    std::memcpy(pages + planesEnd, copy.data() + planesEnd, kSessionBytes - planesEnd);
     if (!initialiseLock(session.pc->lock)) {
         error = "cannot make the machine lock";
         return false;

@@ -83,14 +83,10 @@ void releaseSharedSession(SharedSession& session);
 // A copy of the session's pages as they stand, to set them back to later.
 std::vector<std::byte> copySharedSession(const SharedSession& session);
 
-// What a restore sets back: every page, or all but the display memory (the planes, 256 KB of
-// the 297), which the caller knows to stand as in the copy.
-enum class RestoreScope { everything, allButDisplayMemory };
-
-// The session's pages set back to a copy of them, in place, with the lock made anew; nobody may
-// hold it. False, with the reason in error, when the lock cannot be made.
-bool restoreSharedSession(SharedSession& session, const std::vector<std::byte>& copy, std::string& error,
-                          RestoreScope scope = RestoreScope::everything);
+// The session's pages but the display memory (the planes, 256 KB of the 297) set back to a copy
+// of them, in place, with the lock made anew; nobody may hold it. The caller sees to the planes.
+// False, with the reason in error, when the lock cannot be made.
+bool restoreSharedSession(SharedSession& session, const std::vector<std::byte>& copy, std::string& error);
 
 // Lets the child program run on the machine until it ends, and returns its wait status.
 int waitForChildProcess(machine::MachineState& pc, int processId);
