@@ -1,14 +1,18 @@
 // What a child program costs its caller, a fresh process every time: one that does nothing
 // started through runChild and waited for, the whole round trip of a process that joins the
 // caller's machine (headless) and leaves it; and the viewer on a 320x200 picture started as the
-// game starts it, from the call until the game has its own screen back.
+// game starts it, from the call until the game has its own screen back. The last benchmark runs
+// all three in turn beside the floor and gives their medians and their ratios to it.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "console/runtime.h"
 #include "host/session.h"
@@ -67,6 +71,39 @@ void registerBenchmarks(console::Runtime& rt) {
         for (auto _ : state) rt.program.runChild(commandLine);
         usage.report(state);
     })->Unit(benchmark::kMillisecond)->UseRealTime();
+    // A busy machine's speed swings from one second to the next: the floor taken beside each
+    // child, in turn and in both orders, gives ratios that hold where the walls above do not.
+    benchmark::RegisterBenchmark("runChild/besideTheFloor", [&rt](benchmark::State& state) {
+        const std::string viewer = std::string("TLVKOP ") + kPicture;
+        const std::string commands[] = {"EMPTY_PROGRAM", "IDLE_CHILD", viewer};
+        rt.console.setDisplayMode(9);
+        std::vector<double> floorMs, idleMs, viewerMs, idleRatios, viewerRatios;
+        bool backwards = false;
+        for (auto _ : state) {
+            double ms[3] = {};
+            for (int i = 0; i < 3; ++i) {
+                const int k = backwards ? 2 - i : i;
+                const auto start = std::chrono::steady_clock::now();
+                rt.program.runChild(commands[k]);
+                ms[k] = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            }
+            backwards = !backwards;
+            floorMs.push_back(ms[0]);
+            idleMs.push_back(ms[1]);
+            viewerMs.push_back(ms[2]);
+            idleRatios.push_back(ms[1] / ms[0]);
+            viewerRatios.push_back(ms[2] / ms[0]);
+        }
+        const auto middleOf = [](std::vector<double>& values) {
+            std::sort(values.begin(), values.end());
+            return values[values.size() / 2];
+        };
+        state.counters["floor_ms"] = middleOf(floorMs);
+        state.counters["idle_ms"] = middleOf(idleMs);
+        state.counters["viewer_ms"] = middleOf(viewerMs);
+        state.counters["idle_x_floor"] = middleOf(idleRatios);
+        state.counters["viewer_x_floor"] = middleOf(viewerRatios);
+    })->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);  // some 400 rounds
 }
 
 }  // namespace
