@@ -91,10 +91,14 @@ void drawCell(machine::VgaState& vga, const Surface& surface, int x, int y, cons
     if (x + 8 > surface.width) return;
     const int rows = std::min(rowCount, surface.height - y);
     if (surface.kind == SurfaceKind::planar) {
-        for (int plane = 0; plane < 4; ++plane) {
-            const std::uint8_t ink = planeFill(colour, plane);
-            std::uint8_t* cell = vga.planes[plane] + y * surface.bytesPerRow + x / 8;
-            for (int r = 0; r < rows; ++r) cell[r * surface.bytesPerRow] = patternRows[r] & ink;
+        // A row of all four planes at a time, from one offset that steps down the cell.
+        std::uint8_t inks[4];
+        for (int plane = 0; plane < 4; ++plane) inks[plane] = planeFill(colour, plane);
+        const auto rowBytes = static_cast<std::size_t>(surface.bytesPerRow);
+        std::size_t at = static_cast<std::size_t>(y) * rowBytes + static_cast<std::size_t>(x / 8);
+        for (int r = 0; r < rows; ++r, at += rowBytes) {
+            const std::uint8_t pattern = patternRows[r];
+            for (int plane = 0; plane < 4; ++plane) vga.planes[plane][at] = pattern & inks[plane];
         }
     } else if (surface.kind == SurfaceKind::linear) {
         for (int r = 0; r < rows; ++r) {
