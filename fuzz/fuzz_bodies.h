@@ -48,7 +48,7 @@ struct Body {
 
 inline constexpr Body kBodies[] = {
     {"picture_decoder", pictureDecoder, Changes::everythingClearingTheDisplayFirst},
-    {"image_file", imageFile},
+    {"image_file", imageFile, Changes::everythingClearingTheDisplayFirst},
     {"text_file", textFile, Changes::nothing},
     {"music", music, Changes::allButDisplayMemory},
     {"read_line", readLine, Changes::everythingClearingTheDisplayFirst},
