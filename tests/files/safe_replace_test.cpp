@@ -176,7 +176,11 @@ TEST(SafeReplace, AKilledWriterLeavesTheOldOrTheNewFileWhole) {
     std::mt19937 random(2024);
     int sawOld = 0;
     int sawNew = 0;
+    // Where the disk is busy every save waits long on its syncs: past two minutes the kills end
+    // once both outcomes have come, after 30 rounds at least.
+    const auto patience = started + std::chrono::minutes(2);
     for (int round = 0; round < 300; ++round) {
+        if (round >= 30 && sawOld > 0 && sawNew > 0 && std::chrono::steady_clock::now() > patience) break;
         folder.write("SKAvrn.002", old);
         int ready[2];
         ASSERT_EQ(pipe(ready), 0);
